@@ -1,0 +1,46 @@
+#include "frontend/headless/HeadlessRunner.h"
+
+#include "game/Game.h"
+#include "platform/app/Log.h"
+#include "platform/scene/World.h"
+#include "platform/storage/PersistedStore.h"
+
+namespace frontend {
+
+std::unique_ptr<platform::World> CreateGameWorld(const RunOptions& options) {
+    const auto dataDir = options.dataDir.empty() ? platform::storage::DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    platform::log::Init(dataDir);
+    platform::WorldConfig config;
+    config.dataDir = dataDir;
+    config.platform = options.platform;
+    config.headless = options.headless;
+    config.seed = options.seed;
+    auto world = std::make_unique<platform::World>(config);
+    world->SetStore(platform::storage::PersistedStore::Open(dataDir / "prefs.sqlite3"));
+    game::ResetProcessState();
+    if (!game::Install(*world)) return nullptr;
+    if (!world->LoadSceneIndexNow(options.scene)) return nullptr;
+    return world;
+}
+
+int RunHeadless(const RunOptions& options) {
+    if (options.fps <= 0) {
+        platform::log::Error("--fps must be positive");
+        return 2;
+    }
+    auto world = CreateGameWorld(options);
+    if (!world) return 1;
+    const float step = 1.0f / static_cast<float>(options.fps);
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        world->Step(step);
+        if (world->app.quitRequested()) break;
+    }
+    world->store().Save();
+    platform::log::Info("headless run ended after {} frames ({:.2f} s of game time) in scene {}",
+                        world->time.frameCount, world->time.time, world->activeSceneBuildIndex());
+    return 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,55 @@
+// nightlight: the game's executable. Opens the window, or runs headless for
+// tests and scripted play, or inspects a save with `nightlight prefs`.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "frontend/headless/HeadlessRunner.h"
+#include "platform/app/Log.h"
+#include "platform/storage/PersistedStore.h"
+#include "platform/storage/PrefsTool.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Nightlight: look after the baby, one night at a time."};
+    cli.set_version_flag("--version", std::string("nightlight ") + NL_VERSION);
+
+    frontend::RunOptions options;
+    bool headless = false;
+    std::string dataDir;
+    std::string platformName = "desktop";
+    cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_option("--data-dir", dataDir, "Folder for the save, the log and analytics");
+    cli.add_option("--scene", options.scene, "Build index of the first scene (0 start-up, 1 menu, 2 story, 3 night)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Run this many frames, then exit");
+    cli.add_option("--fps", options.fps, "Frame rate of the headless fixed step")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed of the game's randomness");
+    cli.add_option("--platform", platformName, "Play as desktop, android or ios")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
+
+    auto* prefs = cli.add_subcommand("prefs", "Print or change the saved data");
+    std::vector<std::string> prefsArgs;
+    bool prefsString = false;
+    std::string prefsDataDir;
+    prefs->add_option("--data-dir", prefsDataDir, "Folder of the save");
+    prefs->add_flag("--string", prefsString, "With set: store VALUE as a string");
+    prefs->add_option("args", prefsArgs, "Nothing (print all), get KEY, or set KEY VALUE");
+
+    CLI11_PARSE(cli, argc, argv);
+
+    if (*prefs) {
+        platform::log::Init({}, /*console=*/true);
+        if (prefsString) prefsArgs.push_back("--string");
+        const std::filesystem::path dir = !prefsDataDir.empty() ? std::filesystem::path(prefsDataDir)
+                                          : !dataDir.empty()    ? std::filesystem::path(dataDir)
+                                                                : platform::storage::DefaultDataDir();
+        return platform::storage::RunPrefsTool(dir, prefsArgs, std::cout, std::cerr);
+    }
+
+    options.dataDir = dataDir;
+    platform::ParseRuntimePlatform(platformName, options.platform);
+    if (!headless) {
+        std::cerr << "nightlight: the windowed front end is not built yet; running headless instead.\n";
+    }
+    return frontend::RunHeadless(options);
+}

@@ -1,0 +1,12 @@
+#include "platform/Engine.h"
+
+#include "platform/scene/World.h"
+
+namespace platform {
+
+void InstallFacilities(World& world) {
+    // Each facility adds itself here as it lands; order is frame order within a phase.
+    (void)world;
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// Base of every behaviour. The World calls the lifecycle hooks in this order:
+// Awake (once, when the object is first active), OnEnable, Start (once, before
+// the first Update), then FixedUpdate / Update / LateUpdate each frame, and
+// OnDisable / OnDestroy on the way out. Game components override what they need.
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Handle.h"
+#include "platform/time/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Handled {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool destroyPending() const { return destroyPending_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Timed routines owned by this component. They stop when it is disabled,
+    // its object is deactivated or destroyed, or its scene unloads.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Calls the registered method `method` (no arguments) after `delay`
+    // seconds of game time.
+    void Invoke(std::string_view method, float delay);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+    // The registered type name ("GameManager"), or the C++ name when unregistered.
+    std::string typeName() const;
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyPending_ = false;
+    int liveIndex_ = -1;          // slot in the World's update list
+};
+
+}  // namespace platform
+
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+}  // namespace platform

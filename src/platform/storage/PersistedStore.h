@@ -1,0 +1,95 @@
+#pragma once
+// The persisted key-value store: ints, floats and strings under text keys, kept in one
+// SQLite file. Every write goes through to the file at once, so a process crash loses
+// nothing; Save() additionally makes the file safe against a power cut. Reads come from
+// an in-memory copy, so the game keeps running (and keeps its values for the session)
+// when the disk is full or read-only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::storage {
+
+class PersistedStore {
+public:
+    // Opens or creates the store file (parent directories created). The special path
+    // ":memory:" keeps it in memory. A corrupt file is moved aside to
+    // "<name>.corrupt-YYYYmmdd-HHMMSS" (never deleted or overwritten), an error naming
+    // the file is logged, and a fresh store is used. A file that cannot be opened at
+    // all is left alone; its values (if readable) are kept in memory for the session.
+    static std::unique_ptr<PersistedStore> Open(const std::filesystem::path& file);
+    ~PersistedStore();
+    PersistedStore(const PersistedStore&) = delete;
+    PersistedStore& operator=(const PersistedStore&) = delete;
+
+    // A missing key, or a key holding another kind of value, reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Durable from the moment it returns (survives a process kill and a power cut).
+    // Also retries writes that failed earlier.
+    void Save();
+
+    struct Entry {
+        std::string key;
+        enum class Kind { Int, Float, String } kind;
+        long long intValue;
+        double floatValue;
+        std::string stringValue;
+    };
+    std::vector<Entry> All() const;  // sorted by key
+    const std::filesystem::path& path() const { return path_; }
+    // Last write error text, empty when the last write succeeded.
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    using Value = std::variant<long long, double, std::string>;
+    enum class OpenResult { Ok, Corrupt, Failed };
+
+    explicit PersistedStore(std::filesystem::path file);
+    OpenResult OpenDatabase(bool readOnly, std::string& reason);
+    OpenResult InspectFile(bool& hasPrefs, std::string& reason);
+    OpenResult LoadRows(std::string& reason);
+    OpenResult PrepareForWriting(bool hasPrefs, std::string& reason);
+    OpenResult Fail(int code, std::string& reason) const;
+    void CloseDatabase();
+    void OpenFile();
+    void Write(std::string_view key, const Value* value);
+    bool WriteRow(std::string_view key, const Value* value, std::string& error);
+    bool FlushPending(std::string& error);
+    bool SyncToDisk(std::string& error);
+    void WriteFailed(std::string_view what, const std::string& error);
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    bool inMemory_ = false;
+    bool walMode_ = false;
+    bool dirSynced_ = false;
+    std::vector<std::filesystem::path> createdDirs_;
+    std::map<std::string, Value, std::less<>> values_;
+    // Keys whose row on disk may differ from values_ after a failed write.
+    std::set<std::string, std::less<>> pending_;
+    bool pendingClear_ = false;
+    std::string lastError_;
+};
+
+// The user's data directory: $XDG_DATA_HOME/nightlight, else $HOME/.local/share/nightlight.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace platform::storage
