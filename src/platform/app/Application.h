@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/math/Ray.h"
+
 namespace platform {
 
 enum class RuntimePlatform { Desktop, Android, IPhonePlayer };
@@ -19,6 +21,13 @@ public:
     bool headless = true;
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
+
+    // The screen (window) in pixels, origin bottom-left; the front end keeps
+    // these current. The safe area is the part not covered by notches or bars.
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    Rect safeArea{0, 0, 1280, 720};
+    float screenDpi = 96;
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
