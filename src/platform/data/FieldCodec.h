@@ -76,6 +76,8 @@ struct RefRemap {
 };
 
 const char* JsonKind(const Json& j);
+// The registered name of a component type, for messages.
+std::string ComponentTypeName(const std::type_info& type);
 
 template <class T, class Enable = void>
 struct FieldCodec {
@@ -318,7 +320,7 @@ void RefCodecBase<T>::Read(const Json& j, Ref<T>& r, ReadContext& ctx) {
         } else {
             T* found = target.component ? dynamic_cast<T*>(target.component)
                                         : target.object->template GetComponent<T>();
-            if (!found) return "it has no " + util::TypeName(typeid(T));
+            if (!found) return "it has no " + ComponentTypeName(typeid(T));
             *slot = found;
         }
         return {};

@@ -2,6 +2,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/scene/GameObject.h"
+#include "platform/util/Demangle.h"
 
 namespace platform::data {
 
@@ -52,6 +53,11 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     for (const auto& m : methods)
         if (m.name == n) return &m;
     return nullptr;
+}
+
+std::string ComponentTypeName(const std::type_info& type) {
+    if (const TypeInfo* info = Registry::Global().Find(std::type_index(type))) return info->name;
+    return util::TypeName(type);
 }
 
 std::unique_ptr<Component> CloneComponent(const Component& from) {
