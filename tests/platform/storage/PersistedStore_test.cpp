@@ -5,13 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <regex>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -29,15 +29,27 @@ using storetest::ReadBytes;
 using storetest::TempDir;
 using storetest::WriteBytes;
 
-// Files in `dir` whose names match `pattern`.
-std::vector<fs::path> FilesMatching(const fs::path& dir, const std::string& pattern) {
+// The copies the store made of corrupt files in `dir`.
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
     std::vector<fs::path> found;
-    const std::regex re(pattern);
     for (const auto& entry : fs::directory_iterator(dir)) {
-        if (std::regex_match(entry.path().filename().string(), re)) found.push_back(entry.path());
+        if (entry.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0) {
+            found.push_back(entry.path());
+        }
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// "prefs.sqlite3.corrupt-" followed by exactly YYYYmmdd-HHMMSS.
+bool HasTimestampName(const fs::path& copy) {
+    const std::string name = copy.filename().string();
+    const std::string stamp = name.substr(std::string("prefs.sqlite3.corrupt-").size());
+    if (stamp.size() != 15 || stamp[8] != '-') return false;
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        if (i != 8 && !std::isdigit(static_cast<unsigned char>(stamp[i]))) return false;
+    }
+    return true;
 }
 
 void Sql(const fs::path& file, const char* sql) {
@@ -75,7 +87,7 @@ void RunInKilledChild(const std::function<void()>& body) {
         << "child ended with status " << status << " (see its failures above)";
 }
 
-class StoreFileTest : public ::testing::Test {
+class PersistedStoreFileTest : public ::testing::Test {
 protected:
     fs::path StoreFile() const { return dir_.path() / "prefs.sqlite3"; }
     TempDir dir_;
@@ -123,7 +135,7 @@ TEST(PersistedStoreTest, MissingKeysAndOtherKindsReadAsDefaults) {
     EXPECT_TRUE(store->lastError().empty());
 }
 
-TEST_F(StoreFileTest, ValuesSurviveReopen) {
+TEST_F(PersistedStoreFileTest, ValuesSurviveReopen) {
     const std::string injection = "x'); DROP TABLE prefs; --";
     const std::string withNul("a\0b", 3);
     {
@@ -134,6 +146,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
         store->SetFloat("volume", 0.1f);
         store->SetString("once", "true");
         store->SetString("empty", std::string_view{});
+        store->SetInt(std::string_view{}, 5);  // a prank object left without a name
         store->SetString("unicode", "Ünïcødé ☾");
         store->SetString(injection, withNul);
         store->SetInt("gone", 1);
@@ -151,6 +164,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
         EXPECT_EQ(store->GetString("once"), "true");
         EXPECT_TRUE(store->HasKey("empty"));
         EXPECT_EQ(store->GetString("empty", "-"), "");
+        EXPECT_EQ(store->GetInt(""), 5);
         EXPECT_EQ(store->GetString("unicode"), "Ünïcødé ☾");
         EXPECT_EQ(store->GetString(injection), withNul);
         EXPECT_FALSE(store->HasKey("gone"));
@@ -160,7 +174,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
         std::vector<std::string> keys;
         for (const auto& entry : all) keys.push_back(entry.key);
         EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
-        ASSERT_EQ(keys.size(), 9u);
+        ASSERT_EQ(keys.size(), 10u);
         const auto volume =
             std::find_if(all.begin(), all.end(), [](const auto& e) { return e.key == "volume"; });
         EXPECT_EQ(volume->kind, PersistedStore::Entry::Kind::Float);
@@ -172,7 +186,7 @@ TEST_F(StoreFileTest, ValuesSurviveReopen) {
     EXPECT_TRUE(PersistedStore::Open(StoreFile())->All().empty());
 }
 
-TEST_F(StoreFileTest, WritesSurviveAKilledProcess) {
+TEST_F(PersistedStoreFileTest, WritesSurviveAKilledProcess) {
     RunInKilledChild([&] {
         const auto store = PersistedStore::Open(StoreFile());
         store->SetInt("LevelIndex", 7);
@@ -225,6 +239,22 @@ const CorruptCase kCorruptCases[] = {
          std::fill(bytes.begin() + 3 * 4096, bytes.begin() + 4 * 4096, '\x5a');
          WriteBytes(file, bytes);
      }},
+    {"DamagedFreeList",  // only the integrity check finds this: every row still reads
+     [](const fs::path& file) {
+         StoreWithManyRows(file);
+         {
+             const auto store = PersistedStore::Open(file);
+             for (int i = 1; i < 400; ++i) store->DeleteKey("key" + std::to_string(i));
+         }
+         std::string bytes = ReadBytes(file);
+         // The header names the first free-list page at offset 32 (big-endian).
+         std::size_t page = 0;
+         for (int i = 32; i < 36; ++i) page = page * 256 + static_cast<unsigned char>(bytes[i]);
+         ASSERT_GT(page, 1u);
+         ASSERT_GE(bytes.size(), page * 4096);
+         std::fill(bytes.begin() + (page - 1) * 4096, bytes.begin() + page * 4096, '\x5a');
+         WriteBytes(file, bytes);
+     }},
     {"ForeignColumns",
      [](const fs::path& file) {
          Sql(file,
@@ -244,9 +274,10 @@ void PrintTo(const CorruptCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CorruptStoreTest : public StoreFileTest, public ::testing::WithParamInterface<CorruptCase> {};
+class PersistedStoreCorruptTest : public PersistedStoreFileTest,
+                                  public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(CorruptStoreTest, IsMovedAsideAndAFreshStoreWorks) {
+TEST_P(PersistedStoreCorruptTest, IsMovedAsideAndAFreshStoreWorks) {
     GetParam().damage(StoreFile());
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const std::string damaged = ReadBytes(StoreFile());
@@ -258,8 +289,9 @@ TEST_P(CorruptStoreTest, IsMovedAsideAndAFreshStoreWorks) {
         store->SetInt("LevelIndex", 4);
         EXPECT_TRUE(store->lastError().empty()) << store->lastError();
     }
-    const auto aside = FilesMatching(dir_.path(), R"(prefs\.sqlite3\.corrupt-\d{8}-\d{6})");
+    const auto aside = CorruptCopies(dir_.path());
     ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(HasTimestampName(aside[0])) << aside[0];
     EXPECT_TRUE(ReadBytes(aside[0]) == damaged) << "the copy differs from the damaged file";
     EXPECT_TRUE(capture.Contains(Level::Error, StoreFile().string()));
     EXPECT_TRUE(capture.Contains(Level::Error, aside[0].string()));
@@ -269,17 +301,17 @@ TEST_P(CorruptStoreTest, IsMovedAsideAndAFreshStoreWorks) {
     EXPECT_FALSE(capture.Contains(Level::Error, ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CorruptStoreTest, ::testing::ValuesIn(kCorruptCases),
+INSTANTIATE_TEST_SUITE_P(Cases, PersistedStoreCorruptTest, ::testing::ValuesIn(kCorruptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoreFileTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
+TEST_F(PersistedStoreFileTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
     // Both happen within the same second, so both want the same timestamped name.
     WriteBytes(StoreFile(), std::string(2048, 'A'));
     PersistedStore::Open(StoreFile());
     WriteBytes(StoreFile(), std::string(2048, 'B'));
     PersistedStore::Open(StoreFile());
 
-    const auto aside = FilesMatching(dir_.path(), R"(prefs\.sqlite3\.corrupt-.*)");
+    const auto aside = CorruptCopies(dir_.path());
     ASSERT_EQ(aside.size(), 2u);
     std::vector<std::string> contents{ReadBytes(aside[0]), ReadBytes(aside[1])};
     std::sort(contents.begin(), contents.end());
@@ -321,9 +353,9 @@ void PrintTo(const UnopenableCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class UnopenableStoreTest : public ::testing::TestWithParam<UnopenableCase> {};
+class PersistedStoreUnopenableTest : public ::testing::TestWithParam<UnopenableCase> {};
 
-TEST_P(UnopenableStoreTest, KeepsValuesInMemory) {
+TEST_P(PersistedStoreUnopenableTest, KeepsValuesInMemory) {
     TempDir dir;
     const fs::path file = GetParam().prepare(dir.path());
     LogCapture capture;
@@ -340,17 +372,18 @@ TEST_P(UnopenableStoreTest, KeepsValuesInMemory) {
     EXPECT_FALSE(store->lastError().empty());
 
     GetParam().expectUntouched(dir.path());
-    EXPECT_TRUE(FilesMatching(dir.path(), ".*corrupt.*").empty());
+    EXPECT_TRUE(CorruptCopies(dir.path()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnopenableStoreTest, ::testing::ValuesIn(kUnopenableCases),
+INSTANTIATE_TEST_SUITE_P(Cases, PersistedStoreUnopenableTest, ::testing::ValuesIn(kUnopenableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A full disk, made real with a file-size limit (which binds root too): every write past
 // the limit fails in the kernel.
-class FullDiskTest : public StoreFileTest, public ::testing::WithParamInterface<bool> {};
+class PersistedStoreFullDiskTest : public PersistedStoreFileTest,
+                                   public ::testing::WithParamInterface<bool> {};
 
-TEST_P(FullDiskTest, FailedWritesStayInMemoryAndNothingStoredIsLost) {
+TEST_P(PersistedStoreFullDiskTest, FailedWritesStayInMemoryAndNothingStoredIsLost) {
     const bool spaceComesBack = GetParam();
     RunInKilledChild([&] {
         signal(SIGXFSZ, SIG_IGN);
@@ -387,16 +420,18 @@ TEST_P(FullDiskTest, FailedWritesStayInMemoryAndNothingStoredIsLost) {
     LogCapture capture;
     const auto store = PersistedStore::Open(StoreFile());
     EXPECT_FALSE(capture.Contains(Level::Error, ""));
-    EXPECT_TRUE(FilesMatching(dir_.path(), ".*corrupt.*").empty());
+    EXPECT_TRUE(CorruptCopies(dir_.path()).empty());
     EXPECT_EQ(store->GetInt("Currency"), 200);
     EXPECT_EQ(store->HasKey("LevelIndex"), spaceComesBack);
     EXPECT_EQ(store->GetInt("LevelIndex"), spaceComesBack ? 5 : 0);
     EXPECT_EQ(store->GetString("once"), spaceComesBack ? "true" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest, ::testing::Bool(), [](const auto& info) {
-    return info.param ? std::string("SpaceComesBack") : std::string("StaysFull");
-});
+INSTANTIATE_TEST_SUITE_P(Cases, PersistedStoreFullDiskTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return info.param ? std::string("SpaceComesBack")
+                                               : std::string("StaysFull");
+                         });
 
 // Sets or clears an environment variable for the life of the guard.
 class EnvGuard {
