@@ -284,11 +284,13 @@ public:
                     const TypeInfo* type = Registry::Global().Find(it.key());
                     if (!type) Fail(file, objectPath, it.key(), "unknown component type '" + it.key() + "'");
                     Component* component = nullptr;
-                    for (const auto& existing : object->components())
-                        if (std::type_index(typeid(*existing)) == type->type) {
+                    for (const auto& existing : object->components()) {
+                        const Component& candidate = *existing;
+                        if (std::type_index(typeid(candidate)) == type->type) {
                             component = existing.get();
                             break;
                         }
+                    }
                     if (!component) Fail(file, objectPath, it.key(), "the prefab object has no " + it.key());
                     if (auto e = it->find("enabled"); e != it->end() && e->is_boolean()) component->SetEnabled(e->get<bool>());
                     ReadFields(*component, *type, *it, file, objectPath, outerPrefix(innerPrefix));
