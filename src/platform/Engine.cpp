@@ -1,12 +1,14 @@
 #include "platform/Engine.h"
 
 #include "platform/scene/World.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace platform {
 
 void InstallFacilities(World& world) {
     // Each facility adds itself here as it lands; order is frame order within a phase.
     (void)world;
+    world.Facility<tween::TweenSystem>();
 }
 
 }  // namespace platform
