@@ -1,0 +1,398 @@
+#include "platform/navigation/Navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include "platform/app/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshCollector.h"
+#include "platform/scene/World.h"
+
+namespace platform::navigation {
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxGridCells = 4096 * 4096;
+
+// Recast's messages go to our log; its timers stay off.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) { enableTimer(false); }
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_ERROR) log::Error("navmesh: {}", std::string_view(msg, len));
+    }
+};
+
+template <class T, void (*Free)(T*)>
+struct Owned {
+    T* p = nullptr;
+    ~Owned() {
+        if (p) Free(p);
+    }
+};
+
+std::uint64_t MixSettings(std::uint64_t h, const NavMeshBuildSettings& s) {
+    const float values[] = {s.agentRadius,   s.agentHeight,     s.agentClimb,
+                            s.agentSlope,    s.cellSize,        s.cellHeight,
+                            s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength,
+                            s.maxSimplificationError};
+    const auto* p = reinterpret_cast<const unsigned char*>(values);
+    for (std::size_t i = 0; i < sizeof values; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool SettingsValid(const NavMeshBuildSettings& s) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0; };
+    return positive(s.cellSize) && positive(s.cellHeight) && positive(s.agentHeight) &&
+           std::isfinite(s.agentRadius) && s.agentRadius >= 0 && std::isfinite(s.agentClimb) &&
+           s.agentClimb >= 0 && std::isfinite(s.agentSlope) && s.agentSlope > 0 &&
+           s.agentSlope < 90;
+}
+
+}  // namespace
+
+struct Navigation::Mesh {
+    dtNavMesh* nav = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+
+    Mesh() { filter.setIncludeFlags(kWalkFlag); }
+    ~Mesh() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(nav);
+    }
+
+    // Nearest polygon within the extents, and the point on it.
+    dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3& onMesh) const {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        if (dtStatusFailed(query->findNearestPoly(&p.x, &extents.x, &filter, &ref, nearest)))
+            return 0;
+        if (ref) onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
+        return ref;
+    }
+};
+
+Navigation::Navigation() = default;
+Navigation::~Navigation() = default;
+
+bool Navigation::hasNavMesh() const { return mesh_ != nullptr; }
+
+int Navigation::polygonCount() const {
+    if (!mesh_) return 0;
+    int count = 0;
+    const dtNavMesh& nav = *mesh_->nav;
+    for (int i = 0; i < nav.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = nav.getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+void Navigation::Clear() {
+    mesh_.reset();
+    sourceHash_ = 0;
+    built_ = true;
+    ++version_;
+}
+
+bool Navigation::Build(const NavMeshSource& source) {
+    built_ = true;
+    const std::uint64_t hash = MixSettings(source.Hash(), settings);
+    if (mesh_ && hash == sourceHash_) return true;
+    if (source.empty()) {
+        Clear();
+        return true;
+    }
+    if (!SettingsValid(settings)) {
+        log::Error("navmesh: the build settings are out of range (cell size and height and the "
+                   "agent's height must be above 0, its slope between 0 and 90 degrees)");
+        Clear();
+        return false;
+    }
+    if (source.walkable.size() != static_cast<std::size_t>(source.triangleCount())) {
+        log::Error("navmesh: the geometry has {} triangles but {} walkable flags",
+                   source.triangleCount(), source.walkable.size());
+        Clear();
+        return false;
+    }
+    const int nverts = static_cast<int>(source.vertices.size());
+    for (int i : source.indices)
+        if (i < 0 || i >= nverts) {
+            log::Error("navmesh: the geometry names vertex {} of {}", i, nverts);
+            Clear();
+            return false;
+        }
+    for (const Vec3& v : source.vertices)
+        if (!math::IsFinite(v)) {
+            log::Error("navmesh: the geometry holds a vertex that is not a finite number");
+            Clear();
+            return false;
+        }
+
+    const NavMeshBuildSettings& s = settings;
+    BuildContext ctx;
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
+    cfg.maxSimplificationError = s.maxSimplificationError;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = s.cellSize * 6;
+    cfg.detailSampleMaxError = s.cellHeight * 1;
+    const float* verts = &source.vertices[0].x;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    // A little room above the highest surface so its spans have headroom.
+    cfg.bmax[1] += s.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
+        log::Error("navmesh: the geometry spans {} x {} cells of {} m; use larger cells or less "
+                   "geometry",
+                   cfg.width, cfg.height, cfg.cs);
+        Clear();
+        return false;
+    }
+
+    // Which triangles may be walked on: flagged walkable and flat enough.
+    const int ntris = source.triangleCount();
+    std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+    const float minUp = std::cos(glm::radians(s.agentSlope));
+    for (int t = 0; t < ntris; ++t) {
+        if (!source.walkable[t]) continue;
+        const Vec3& a = source.vertices[source.indices[3 * t]];
+        const Vec3& b = source.vertices[source.indices[3 * t + 1]];
+        const Vec3& c = source.vertices[source.indices[3 * t + 2]];
+        const Vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len > 0 && n.y / len > minUp) areas[t] = RC_WALKABLE_AREA;
+    }
+
+    Owned<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
+    Owned<rcContourSet, rcFreeContourSet> cset{rcAllocContourSet()};
+    Owned<rcPolyMesh, rcFreePolyMesh> pmesh{rcAllocPolyMesh()};
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh{rcAllocPolyMeshDetail()};
+    bool ok = solid.p && chf.p && cset.p && pmesh.p && dmesh.p &&
+              rcCreateHeightfield(&ctx, *solid.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                                  cfg.ch) &&
+              rcRasterizeTriangles(&ctx, verts, nverts, source.indices.data(), areas.data(), ntris,
+                                   *solid.p, cfg.walkableClimb);
+    if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
+        ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p,
+                                       *chf.p) &&
+             rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) &&
+             rcBuildDistanceField(&ctx, *chf.p) &&
+             rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+             rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p) &&
+             rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *pmesh.p) &&
+             rcBuildPolyMeshDetail(&ctx, *pmesh.p, *chf.p, cfg.detailSampleDist,
+                                   cfg.detailSampleMaxError, *dmesh.p);
+    }
+    if (!ok) {
+        log::Error("navmesh: building from {} triangles failed", ntris);
+        Clear();
+        return false;
+    }
+    sourceHash_ = hash;
+    ++version_;
+    if (pmesh.p->npolys == 0) {
+        log::Warning("navmesh: the scene's geometry ({} triangles) has no walkable surface", ntris);
+        mesh_.reset();
+        return true;
+    }
+    if (pmesh.p->nverts >= 0xffff) {
+        log::Error("navmesh: {} vertices are more than one tile holds", pmesh.p->nverts);
+        Clear();
+        return false;
+    }
+    for (int i = 0; i < pmesh.p->npolys; ++i)
+        pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.p->verts;
+    params.vertCount = pmesh.p->nverts;
+    params.polys = pmesh.p->polys;
+    params.polyAreas = pmesh.p->areas;
+    params.polyFlags = pmesh.p->flags;
+    params.polyCount = pmesh.p->npolys;
+    params.nvp = pmesh.p->nvp;
+    params.detailMeshes = dmesh.p->meshes;
+    params.detailVerts = dmesh.p->verts;
+    params.detailVertsCount = dmesh.p->nverts;
+    params.detailTris = dmesh.p->tris;
+    params.detailTriCount = dmesh.p->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, pmesh.p->bmin);
+    rcVcopy(params.bmax, pmesh.p->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    auto mesh = std::make_unique<Mesh>();
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        log::Error("navmesh: Detour refused the polygon mesh ({} polygons)", pmesh.p->npolys);
+        Clear();
+        return false;
+    }
+    mesh->nav = dtAllocNavMesh();
+    if (!mesh->nav || dtStatusFailed(mesh->nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);  // a mesh that failed to add the tile has not taken it over
+        log::Error("navmesh: the navmesh could not be set up");
+        Clear();
+        return false;
+    }
+    mesh->query = dtAllocNavMeshQuery();
+    if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav, 2048))) {
+        log::Error("navmesh: the path query could not be set up");
+        Clear();
+        return false;
+    }
+    mesh_ = std::move(mesh);
+    return true;
+}
+
+bool Navigation::BuildFromScene(World& world) { return Build(CollectSceneGeometry(world)); }
+
+void Navigation::EnsureBuilt(World& world) {
+    if (!built_) BuildFromScene(world);
+}
+
+void Navigation::SceneChanged(World& world) { BuildFromScene(world); }
+
+bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+    path.ClearCorners();
+    if (!mesh_ || !math::IsFinite(from) || !math::IsFinite(to)) return false;
+    Vec3 start, end;
+    const dtPolyRef startRef = mesh_->Nearest(from, queryExtents, start);
+    const dtPolyRef endRef = mesh_->Nearest(to, queryExtents, end);
+    if (!startRef || !endRef) return false;
+
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    if (dtStatusFailed(mesh_->query->findPath(startRef, endRef, &start.x, &end.x, &mesh_->filter,
+                                              polys, &npolys, kMaxPathPolys)) ||
+        npolys == 0)
+        return false;
+    bool complete = polys[npolys - 1] == endRef;
+    if (!complete) {
+        // Cut off: walk to the point of the last reachable polygon nearest the goal.
+        float closest[3];
+        if (dtStatusFailed(mesh_->query->closestPointOnPoly(polys[npolys - 1], &end.x, closest, nullptr)))
+            return false;
+        end = Vec3(closest[0], closest[1], closest[2]);
+    }
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int ncorners = 0;
+    const dtStatus st = mesh_->query->findStraightPath(&start.x, &end.x, polys, npolys, corners,
+                                                       flags, refs, &ncorners, kMaxCorners);
+    if (dtStatusFailed(st) || ncorners == 0) return false;
+    // The corridor was truncated: what is there leads towards the goal but stops short.
+    if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) complete = false;
+    path.corners.reserve(ncorners);
+    for (int i = 0; i < ncorners; ++i) {
+        Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+        // Corners lie on the coarse polygons; take the height of the detailed surface.
+        float h = 0;
+        if (refs[i] && dtStatusSucceed(mesh_->query->getPolyHeight(refs[i], &c.x, &h))) c.y = h;
+        path.corners.push_back(c);
+    }
+    path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return true;
+}
+
+bool Navigation::FindNearestPoint(const Vec3& point, Vec3& onMesh) const {
+    if (!mesh_ || !math::IsFinite(point)) return false;
+    return mesh_->Nearest(point, queryExtents, onMesh) != 0;
+}
+
+bool Navigation::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance) const {
+    hit = NavMeshHit{};
+    if (!mesh_ || !math::IsFinite(point) || !(maxDistance > 0)) return false;
+    const float extent = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    Vec3 onMesh;
+    if (!mesh_->Nearest(point, Vec3(extent), onMesh)) return false;
+    const float d = glm::distance(point, onMesh);
+    if (d > maxDistance) return false;
+    hit.position = onMesh;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+NavMeshSource Navigation::Triangulation() const {
+    NavMeshSource out;
+    if (!mesh_) return out;
+    const dtNavMesh& nav = *mesh_->nav;
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            const dtPolyDetail& pd = tile->detailMeshes[p];
+            for (int j = 0; j < pd.triCount; ++j) {
+                const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
+                Vec3 v[3];
+                for (int k = 0; k < 3; ++k) {
+                    const float* src = tri[k] < poly.vertCount
+                                           ? &tile->verts[poly.verts[tri[k]] * 3]
+                                           : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
+                    v[k] = Vec3(src[0], src[1], src[2]);
+                }
+                out.AddTriangle(v[0], v[1], v[2], true);
+            }
+        }
+    }
+    return out;
+}
+
+void Navigation::AddAgent(NavMeshAgent& agent) {
+    for (const Ref<NavMeshAgent>& a : agents_)
+        if (a.get() == &agent) return;
+    agents_.emplace_back(&agent);
+}
+
+void Navigation::RemoveAgent(NavMeshAgent& agent) {
+    std::erase_if(agents_, [&](const Ref<NavMeshAgent>& a) { return a.get() == &agent || !a; });
+}
+
+void Navigation::Tweens(World& world) {
+    if (agents_.empty()) return;
+    EnsureBuilt(world);
+    const float dt = world.time.deltaTime;
+    // A copy: an agent's step may switch agents off.
+    const std::vector<Ref<NavMeshAgent>> agents = agents_;
+    for (const Ref<NavMeshAgent>& ref : agents)
+        if (NavMeshAgent* agent = ref.get(); agent && agent->isActiveAndEnabled())
+            world.SafeCall(*agent, "NavMeshAgent", [&] { agent->Step(*this, dt); });
+    std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
+}
+
+}  // namespace platform::navigation

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/app/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshGeometry.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/scene/World.h"
+
+using namespace platform;
+using namespace platform::navigation;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+GameObject* AddBox(World& world, const std::string& name, Vec3 position, Vec3 size,
+                   bool walkable = true) {
+    GameObject* o = world.CreateObject(name);
+    o->transform().SetPosition(position);
+    auto* g = o->AddComponent<NavMeshGeometry>();
+    g->size = size;
+    g->walkable = walkable;
+    return o;
+}
+
+// A 10 x 10 m floor (top at y = 0) with a 6 m wide wall across its middle
+// and, in the +x half, a closed pen of walls.
+struct Room {
+    World world;
+    Navigation& nav = world.Facility<Navigation>();
+    Room() {
+        AddBox(world, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
+        AddBox(world, "Wall", {0, 1, 0}, {6, 2, 1}, false);
+        AddBox(world, "PenN", {3.5f, 1, 4.5f}, {3, 2, 0.2f}, false);
+        AddBox(world, "PenS", {3.5f, 1, 2.5f}, {3, 2, 0.2f}, false);
+        AddBox(world, "PenE", {4.9f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+        AddBox(world, "PenW", {2.1f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+        EXPECT_TRUE(nav.BuildFromScene(world));
+    }
+};
+
+bool InsideWallFootprint(const Vec3& p) { return std::abs(p.x) < 3 && std::abs(p.z) < 0.5f; }
+
+// Samples every segment of a polyline finely.
+template <class F>
+void ForEachSample(const std::vector<Vec3>& corners, F&& f) {
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        for (int s = 0; s <= 50; ++s) f(glm::mix(corners[i - 1], corners[i], s / 50.0f));
+}
+
+TEST(NavigationPath, GoesAroundAnObstacle) {
+    Room room;
+    NavMeshPath path;
+    ASSERT_TRUE(room.nav.CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    EXPECT_NEAR(path.corners.front().x, 0, 0.05f);
+    EXPECT_NEAR(path.corners.front().z, -3, 0.05f);
+    EXPECT_NEAR(path.corners.back().x, 0, 0.05f);
+    EXPECT_NEAR(path.corners.back().z, 3, 0.05f);
+    // Around the wall's end (3 m out and back): longer than the straight 6 m.
+    EXPECT_GT(path.Length(), 2 * std::hypot(3.0f, 3.0f) - 0.1f);
+    ForEachSample(path.corners, [](const Vec3& p) {
+        EXPECT_FALSE(InsideWallFootprint(p)) << p.x << ", " << p.z;
+        EXPECT_NEAR(p.y, 0, 0.15f);
+    });
+}
+
+struct QueryCase {
+    const char* name;
+    Vec3 from, to;
+    bool found;
+    NavMeshPathStatus status;
+};
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+
+class NavigationQuery : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(NavigationQuery, SnapsOrFailsCleanly) {
+    Room room;
+    const QueryCase& c = GetParam();
+    NavMeshPath path;
+    EXPECT_EQ(room.nav.CalculatePath(c.from, c.to, path), c.found);
+    EXPECT_EQ(path.status, c.status);
+    if (!c.found) {
+        EXPECT_TRUE(path.corners.empty());
+        return;
+    }
+    ASSERT_GE(path.corners.size(), 2u);
+    // Snapped points lie on the floor.
+    EXPECT_NEAR(path.corners.front().y, 0, 0.15f);
+    EXPECT_NEAR(path.corners.back().y, 0, 0.15f);
+    if (c.status == NavMeshPathStatus::PathPartial) {
+        // Ends outside the pen, at the wall nearest the goal.
+        const Vec3 end = path.corners.back();
+        EXPECT_FALSE(end.x > 2.2f && end.x < 4.8f && end.z > 2.6f && end.z < 4.4f);
+        EXPECT_LT(glm::distance(end, c.to), 1.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationQuery,
+    ::testing::Values(
+        QueryCase{"StartHalfAMetreAboveTheFloor", {-4, 0.5f, -4}, {-4, 0, 4}, true,
+                  NavMeshPathStatus::PathComplete},
+        QueryCase{"StartFarAboveTheMesh", {-4, 10, -4}, {-4, 0, 4}, false,
+                  NavMeshPathStatus::PathInvalid},
+        QueryCase{"EndFarOutsideTheFloor", {-4, 0, -4}, {30, 0, 0}, false,
+                  NavMeshPathStatus::PathInvalid},
+        QueryCase{"EndJustOffTheEdgeSnapsBack", {-4, 0, -4}, {-5.5f, 0, -4}, true,
+                  NavMeshPathStatus::PathComplete},
+        QueryCase{"EndInsideAClosedPen", {-4, 0, 4}, {3.5f, 0, 3.5f}, true,
+                  NavMeshPathStatus::PathPartial},
+        QueryCase{"NotANumber", {NAN, 0, 0}, {0, 0, 3}, false, NavMeshPathStatus::PathInvalid}));
+
+TEST(NavigationBuild, BadGeometryIsSkippedWithAnErrorAndNoGeometryMeansNoMesh) {
+    World world;
+    auto& nav = world.Facility<Navigation>();
+    log::LogCapture logs;
+    AddBox(world, "Flat", {0, 0, 0}, {4, 0, 4});
+    AddBox(world, "Inside", {0, 0, 0}, {-1, 1, 1});
+    EXPECT_TRUE(nav.BuildFromScene(world));
+    EXPECT_FALSE(nav.hasNavMesh());
+    EXPECT_TRUE(logs.Contains(log::Level::Error, "NavMeshGeometry on 'Flat'"));
+    EXPECT_TRUE(logs.Contains(log::Level::Error, "NavMeshGeometry on 'Inside'"));
+    NavMeshPath path;
+    EXPECT_FALSE(nav.CalculatePath({0, 0, 0}, {1, 0, 1}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+}
+
+TEST(NavigationBuild, RebuildsOnlyWhenTheGeometryChanges) {
+    Room room;
+    const int before = room.nav.version();
+    EXPECT_TRUE(room.nav.BuildFromScene(room.world));
+    EXPECT_EQ(room.nav.version(), before);
+    // Open the pen: the goal inside becomes reachable.
+    room.world.Find("PenW")->SetActive(false);
+    EXPECT_TRUE(room.nav.BuildFromScene(room.world));
+    EXPECT_NE(room.nav.version(), before);
+    NavMeshPath path;
+    ASSERT_TRUE(room.nav.CalculatePath({-4, 0, 4}, {3.5f, 0, 3.5f}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST(NavigationBuild, SceneFileGetsItsNavMeshWhenItLoads) {
+    World world;
+    world.Facility<Navigation>();
+    ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/navigation/room.json"));
+    auto* nav = world.GetSubsystem<Navigation>();
+    ASSERT_TRUE(nav->hasNavMesh());
+    auto* agent = world.Find("Walker")->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    world.Step(kFrame);
+    ASSERT_TRUE(agent->SetDestination({0, 0, 3}));
+    for (int i = 0; i < 600 && !agent->hasArrived(); ++i) world.Step(kFrame);
+    EXPECT_TRUE(agent->hasArrived());
+    EXPECT_LT(glm::distance(agent->transform().position(), Vec3(0, 0, 3)), 0.2f);
+}
+
+// ---- agents ---------------------------------------------------------------
+
+struct AgentRoom : Room {
+    NavMeshAgent* agent = nullptr;
+    AgentRoom() {
+        GameObject* o = world.CreateObject("Agent");
+        o->transform().SetPosition({0, 0, -3});
+        agent = o->AddComponent<NavMeshAgent>();
+        agent->speed = 2;
+        agent->acceleration = 20;
+    }
+    Vec3 position() const { return agent->transform().position(); }
+};
+
+TEST(NavMeshAgentWalk, ArrivesAroundTheWallAndStops) {
+    AgentRoom r;
+    r.agent->stoppingDistance = 0.3f;
+    ASSERT_TRUE(r.agent->SetDestination({0, 0, 3}));
+    EXPECT_FALSE(r.agent->pathPending());
+    EXPECT_TRUE(r.agent->hasPath());
+    const float planned = r.agent->remainingDistance();
+    EXPECT_GT(planned, 8.0f);
+    int frames = 0;
+    for (; frames < 1200 && !r.agent->hasArrived(); ++frames) {
+        r.world.Step(kFrame);
+        EXPECT_FALSE(InsideWallFootprint(r.position()));
+        EXPECT_LE(glm::length(r.agent->velocity()), 2.0f + 1e-3f);
+    }
+    ASSERT_TRUE(r.agent->hasArrived());
+    // At speed 2 the walk takes about planned / 2 seconds.
+    EXPECT_NEAR(frames * kFrame, planned / 2, 0.5f);
+    EXPECT_NEAR(r.agent->remainingDistance(), 0.3f, 0.05f);
+    const Vec3 stopped = r.position();
+    for (int i = 0; i < 30; ++i) r.world.Step(kFrame);
+    EXPECT_EQ(r.position(), stopped);
+    EXPECT_EQ(r.agent->velocity(), Vec3(0));
+    // It faces the way it walked in: towards +z, roughly.
+    EXPECT_GT((r.agent->transform().rotation() * math::kForward).z, 0.5f);
+}
+
+TEST(NavMeshAgentWalk, StandsStillWhilePausedOrStopped) {
+    AgentRoom r;
+    ASSERT_TRUE(r.agent->SetDestination({-4, 0, -3}));
+    for (int i = 0; i < 20; ++i) r.world.Step(kFrame);
+    const Vec3 walking = r.position();
+    EXPECT_GT(glm::distance(walking, Vec3(0, 0, -3)), 0.3f);
+
+    r.world.time.timeScale = 0;
+    for (int i = 0; i < 60; ++i) r.world.Step(kFrame);
+    EXPECT_EQ(r.position(), walking);
+
+    r.world.time.timeScale = 1;
+    r.agent->isStopped = true;
+    for (int i = 0; i < 60; ++i) r.world.Step(kFrame);
+    EXPECT_EQ(r.position(), walking);
+    EXPECT_EQ(r.agent->velocity(), Vec3(0));
+    EXPECT_TRUE(r.agent->hasPath());
+
+    r.agent->isStopped = false;
+    for (int i = 0; i < 600 && !r.agent->hasArrived(); ++i) r.world.Step(kFrame);
+    EXPECT_NEAR(r.position().x, -4, 0.05f);
+}
+
+TEST(NavMeshAgentWalk, SwitchedOffOrResetItDoesNotWalk) {
+    AgentRoom r;
+    ASSERT_TRUE(r.agent->SetDestination({-4, 0, -3}));
+    r.agent->ResetPath();
+    r.world.Step(kFrame);
+    EXPECT_FALSE(r.agent->hasPath());
+    EXPECT_NEAR(r.position().x, 0, 1e-4f);
+
+    log::LogCapture logs;
+    r.agent->SetEnabled(false);
+    EXPECT_FALSE(r.agent->SetDestination({-4, 0, -3}));
+    EXPECT_TRUE(logs.Contains(log::Level::Error, "switched on"));
+    for (int i = 0; i < 30; ++i) r.world.Step(kFrame);
+    EXPECT_NEAR(r.position().x, 0, 1e-4f);
+}
+
+TEST(NavMeshAgentWalk, PlacedByHandItPlansFromWhereItStands) {
+    // A path-line finder parks its agent at the player and asks again each step.
+    AgentRoom r;
+    ASSERT_TRUE(r.agent->SetDestination({0, 0, 3}));
+    for (int i = 0; i < 30; ++i) r.world.Step(kFrame);
+    r.agent->SetEnabled(false);
+    r.agent->transform().SetPosition({-4, 0.4f, 4});
+    r.agent->SetEnabled(true);
+    ASSERT_TRUE(r.agent->SetDestination({0, 0, 3}));
+    const auto& corners = r.agent->path().corners;
+    ASSERT_GE(corners.size(), 2u);
+    EXPECT_NEAR(corners.front().x, -4, 0.05f);
+    EXPECT_NEAR(corners.front().z, 4, 0.05f);
+    EXPECT_NEAR(r.position().y, 0, 0.15f);  // snapped onto the floor
+    EXPECT_EQ(corners.size(), 2u);          // nothing in between
+}
+
+TEST(NavMeshAgentWalk, WarpAndTargetsOffTheMesh) {
+    AgentRoom r;
+    EXPECT_FALSE(r.agent->SetDestination({40, 0, 0}));
+    EXPECT_FALSE(r.agent->hasPath());
+    EXPECT_FALSE(r.agent->Warp({40, 0, 0}));
+    EXPECT_NEAR(r.position().z, -3, 1e-4f);
+    ASSERT_TRUE(r.agent->Warp({4, 0.5f, -4}));
+    EXPECT_NEAR(r.position().x, 4, 0.05f);
+    EXPECT_NEAR(r.position().y, 0, 0.15f);
+    EXPECT_TRUE(r.agent->isOnNavMesh());
+}
+
+}  // namespace
