@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenSystem.h"
@@ -9,6 +10,7 @@ namespace platform {
 void InstallFacilities(World& world) {
     // Each facility adds itself here as it lands; order is frame order within a phase.
     (void)world;
+    world.Facility<audio::Audio>();
     world.Facility<tween::TweenSystem>();
     world.Facility<navigation::Navigation>();
 }

@@ -235,6 +235,7 @@ public:
             const FieldInfo* field = type.FindField(key);
             if (!field) Fail(file, path, type.name + "." + key, "unknown field of " + type.name);
             const std::size_t before = ctx_.pending().size();
+            ctx_.where = file + ": " + path + ": " + type.name + "." + key;
             try {
                 field->read(component, it.value(), ctx_);
             } catch (const ReadError& e) {
