@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
 #include "platform/tween/TweenSystem.h"
@@ -11,6 +12,7 @@ void InstallFacilities(World& world) {
     // Each facility adds itself here as it lands; order is frame order within a phase.
     (void)world;
     world.Facility<audio::Audio>();
+    render::RenderAssets::Of(world);
     world.Facility<tween::TweenSystem>();
     world.Facility<navigation::Navigation>();
 }
