@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
@@ -14,6 +15,7 @@ void InstallFacilities(World& world) {
     world.Facility<audio::Audio>();
     render::RenderAssets::Of(world);
     world.Facility<tween::TweenSystem>();
+    world.Facility<camera::CameraSystem>();
     world.Facility<navigation::Navigation>();
 }
 
