@@ -1,0 +1,392 @@
+#include "frontend/headless/Replay.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "frontend/headless/GamePause.h"
+#include "frontend/headless/WorldHash.h"
+#include "platform/app/Log.h"
+#include "platform/scene/World.h"
+#include "platform/services/Services.h"
+#include "platform/storage/PersistedStore.h"
+
+namespace frontend {
+
+using platform::data::Json;
+using platform::input::TouchPhase;
+
+InputCommand InputCommand::KeyEvent(platform::input::Key k, bool isDown) {
+    InputCommand c;
+    c.kind = Kind::Key;
+    c.key = k;
+    c.down = isDown;
+    return c;
+}
+InputCommand InputCommand::Mouse(const platform::Vec2& p) {
+    InputCommand c;
+    c.kind = Kind::MousePosition;
+    c.position = p;
+    return c;
+}
+InputCommand InputCommand::Button(int button, bool isDown) {
+    InputCommand c;
+    c.kind = Kind::MouseButton;
+    c.id = button;
+    c.down = isDown;
+    return c;
+}
+InputCommand InputCommand::Finger(int finger, TouchPhase ph, const platform::Vec2& p) {
+    InputCommand c;
+    c.kind = Kind::Touch;
+    c.id = finger;
+    c.phase = ph;
+    c.position = p;
+    return c;
+}
+InputCommand InputCommand::Pad(const platform::input::GamepadState& s) {
+    InputCommand c;
+    c.kind = Kind::Gamepad;
+    c.pad = s;
+    return c;
+}
+InputCommand InputCommand::Simple(Kind k) {
+    InputCommand c;
+    c.kind = k;
+    return c;
+}
+
+namespace {
+
+constexpr const char* kPhases[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+
+Json Pair(const platform::Vec2& v) { return Json::array({v.x, v.y}); }
+
+bool ReadPair(const Json& j, platform::Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+Json ToJson(const InputCommand& c) {
+    using K = InputCommand::Kind;
+    switch (c.kind) {
+        case K::Key: return {{"key", platform::input::KeyName(c.key)}, {"down", c.down}};
+        case K::MousePosition: return {{"mouse", Pair(c.position)}};
+        case K::MouseButton: return {{"button", c.id}, {"down", c.down}};
+        case K::Wheel: return {{"wheel", Pair(c.position)}};
+        case K::Touch:
+            return {{"touch", c.id}, {"phase", kPhases[static_cast<int>(c.phase)]}, {"pos", Pair(c.position)}};
+        case K::Gamepad:
+            return {{"pad",
+                     {{"connected", c.pad.connected},
+                      {"left", Pair(c.pad.leftStick)},
+                      {"right", Pair(c.pad.rightStick)},
+                      {"lt", c.pad.leftTrigger},
+                      {"rt", c.pad.rightTrigger},
+                      {"buttons", c.pad.buttons.to_ulong()}}}};
+        case K::ReleaseAll: return {{"releaseAll", true}};
+        case K::Pause: return {{"pause", true}};
+        case K::TogglePause: return {{"togglePause", true}};
+        case K::AdClose: return {{"adClose", true}};
+        case K::AdClick: return {{"adClick", c.id}};
+        case K::Background: return {{"app", "background"}};
+        case K::Foreground: return {{"app", "foreground"}};
+    }
+    return nullptr;
+}
+
+bool FromJson(const Json& j, InputCommand& c, std::string& error) {
+    using K = InputCommand::Kind;
+    c = {};
+    if (!j.is_object()) {
+        error = "an input must be an object";
+        return false;
+    }
+    auto boolOf = [&](const char* name) { return j.contains(name) && j[name].is_boolean() && j[name].get<bool>(); };
+    if (j.contains("key")) {
+        c.kind = K::Key;
+        if (!j["key"].is_string() || !platform::input::ParseKey(j["key"].get<std::string>(), c.key)) {
+            error = "unknown key " + j["key"].dump();
+            return false;
+        }
+        c.down = boolOf("down");
+    } else if (j.contains("mouse")) {
+        c.kind = K::MousePosition;
+        if (!ReadPair(j["mouse"], c.position)) return error = "\"mouse\" needs [x, y]", false;
+    } else if (j.contains("button")) {
+        c.kind = K::MouseButton;
+        if (!j["button"].is_number_integer()) return error = "\"button\" needs a number", false;
+        c.id = j["button"].get<int>();
+        c.down = boolOf("down");
+    } else if (j.contains("wheel")) {
+        c.kind = K::Wheel;
+        if (!ReadPair(j["wheel"], c.position)) return error = "\"wheel\" needs [x, y]", false;
+    } else if (j.contains("touch")) {
+        c.kind = K::Touch;
+        if (!j["touch"].is_number_integer()) return error = "\"touch\" needs a finger id", false;
+        c.id = j["touch"].get<int>();
+        const std::string phase = j.value("phase", "");
+        bool known = false;
+        for (int i = 0; i < 5; ++i)
+            if (phase == kPhases[i]) {
+                c.phase = static_cast<TouchPhase>(i);
+                known = true;
+            }
+        if (!known) return error = "unknown touch phase \"" + phase + "\"", false;
+        if (!j.contains("pos") || !ReadPair(j["pos"], c.position)) return error = "\"pos\" needs [x, y]", false;
+    } else if (j.contains("pad")) {
+        c.kind = K::Gamepad;
+        const Json& p = j["pad"];
+        if (!p.is_object()) return error = "\"pad\" must be an object", false;
+        c.pad.connected = p.value("connected", true);
+        if ((p.contains("left") && !ReadPair(p["left"], c.pad.leftStick)) ||
+            (p.contains("right") && !ReadPair(p["right"], c.pad.rightStick)))
+            return error = "a stick needs [x, y]", false;
+        c.pad.leftTrigger = p.value("lt", 0.0f);
+        c.pad.rightTrigger = p.value("rt", 0.0f);
+        c.pad.buttons = decltype(c.pad.buttons)(p.value("buttons", 0ul));
+    } else if (boolOf("releaseAll")) {
+        c.kind = K::ReleaseAll;
+    } else if (boolOf("pause")) {
+        c.kind = K::Pause;
+    } else if (boolOf("togglePause")) {
+        c.kind = K::TogglePause;
+    } else if (boolOf("adClose")) {
+        c.kind = K::AdClose;
+    } else if (j.contains("adClick") && j["adClick"].is_number_integer()) {
+        c.kind = K::AdClick;
+        c.id = j["adClick"].get<int>();
+    } else if (j.contains("app") && (j["app"] == "background" || j["app"] == "foreground")) {
+        c.kind = j["app"] == "background" ? K::Background : K::Foreground;
+    } else {
+        error = "unknown input " + j.dump();
+        return false;
+    }
+    return true;
+}
+
+bool CloseAdOnScreen(platform::World& world) {
+    auto* s = world.GetSubsystem<platform::services::Services>();
+    return s && s->screen().Close();
+}
+
+bool ClickAdOnScreen(platform::World& world, int banner) {
+    auto* s = world.GetSubsystem<platform::services::Services>();
+    if (!s) return false;
+    return banner < 0 ? s->screen().Click() : s->screen().ClickBanner(static_cast<std::size_t>(banner));
+}
+
+void ApplyInput(platform::World& world, const InputCommand& c) {
+    using K = InputCommand::Kind;
+    auto& input = world.Facility<platform::input::Input>();
+    switch (c.kind) {
+        case K::Key: input.PushKey(c.key, c.down); break;
+        case K::MousePosition: input.PushMousePosition(c.position); break;
+        case K::MouseButton: input.PushMouseButton(c.id, c.down); break;
+        case K::Wheel: input.PushMouseWheel(c.position); break;
+        case K::Touch: input.PushTouch(c.id, c.phase, c.position); break;
+        case K::Gamepad: input.SetGamepad(c.pad); break;
+        case K::ReleaseAll: input.ReleaseAll(); break;
+        case K::Pause: PauseGame(world); break;
+        case K::TogglePause: TogglePause(world); break;
+        case K::AdClose: CloseAdOnScreen(world); break;
+        case K::AdClick: ClickAdOnScreen(world, c.id); break;
+        case K::Background:
+        case K::Foreground:
+            if (auto* s = world.GetSubsystem<platform::services::Services>())
+                s->SetApplicationState(c.kind == K::Background ? platform::services::AppState::Background
+                                                               : platform::services::AppState::Foreground);
+            break;
+    }
+}
+
+ReplayHeader MakeReplayHeader(const RunOptions& options, platform::World& world) {
+    ReplayHeader h;
+    h.scene = options.scene;
+    h.seed = options.seed;
+    h.platform = options.platform;
+    h.width = world.app.screenWidth;
+    h.height = world.app.screenHeight;
+    for (const auto& e : world.store().All()) {
+        using Kind = platform::storage::PersistedStore::Entry::Kind;
+        Json row{{"key", e.key}};
+        if (e.kind == Kind::Int) row["int"] = e.intValue;
+        else if (e.kind == Kind::Float) row["float"] = e.floatValue;
+        else row["string"] = e.stringValue;
+        h.store.push_back(std::move(row));
+    }
+    return h;
+}
+
+bool ReplayRecorder::Open(const std::filesystem::path& dataDir, const ReplayHeader& header) {
+    Close();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    auto name = [&](int i) { return dataDir / (i == 0 ? "last.replay" : "last-" + std::to_string(i) + ".replay"); };
+    std::filesystem::remove(name(kKept - 1), ec);
+    for (int i = kKept - 2; i >= 0; --i)
+        if (std::filesystem::exists(name(i), ec)) std::filesystem::rename(name(i), name(i + 1), ec);
+    path_ = name(0);
+    out_.open(path_, std::ios::out | std::ios::trunc);
+    if (!out_) {
+        platform::log::Warning("replay {} cannot be written; this run is not recorded", path_.string());
+        return false;
+    }
+    Json h{{"replay", 1},
+           {"scene", header.scene},
+           {"seed", header.seed},
+           {"platform", platform::ToString(header.platform)},
+           {"width", header.width},
+           {"height", header.height},
+           {"store", header.store}};
+    out_ << h.dump() << '\n';
+    lastWidth_ = header.width;
+    lastHeight_ = header.height;
+    frames_ = 0;
+    return true;
+}
+
+void ReplayRecorder::Frame(float dt, int width, int height, const std::vector<InputCommand>& inputs) {
+    if (!out_.is_open()) return;
+    Json f{{"dt", dt}};
+    if (width != lastWidth_ || height != lastHeight_) {
+        f["w"] = width;
+        f["h"] = height;
+        lastWidth_ = width;
+        lastHeight_ = height;
+    }
+    if (!inputs.empty()) {
+        Json in = Json::array();
+        for (const auto& c : inputs) in.push_back(ToJson(c));
+        f["in"] = std::move(in);
+    }
+    out_ << f.dump() << '\n';
+    // A crash should still leave the replay that shows it.
+    if (++frames_ % 60 == 0) out_.flush();
+}
+
+void ReplayRecorder::Close() {
+    if (out_.is_open()) out_.close();
+}
+
+bool ReadReplay(const std::filesystem::path& file, ReplayFile& out, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    out = {};
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        error = file.string() + ":" + std::to_string(lineNo) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty()) continue;
+        Json j = Json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            // A run that crashed may end in half a line; everything before it still plays.
+            if (in.peek() == std::char_traits<char>::eof()) break;
+            return fail("not a JSON object");
+        }
+        if (lineNo == 1) {
+            if (!j.contains("replay") || j["replay"] != 1) return fail("not a replay (version 1) header");
+            auto& h = out.header;
+            h.scene = j.value("scene", 0);
+            h.seed = j.value("seed", std::uint64_t{1});
+            if (!platform::ParseRuntimePlatform(j.value("platform", "desktop"), h.platform))
+                return fail("unknown platform " + j.value("platform", std::string()));
+            h.width = j.value("width", 1280);
+            h.height = j.value("height", 720);
+            h.store = j.value("store", Json::array());
+            if (!h.store.is_array()) return fail("\"store\" must be a list");
+            continue;
+        }
+        ReplayFrame f;
+        if (!j.contains("dt") || !j["dt"].is_number()) return fail("a frame needs \"dt\"");
+        f.dt = j["dt"].get<float>();
+        f.width = j.value("w", 0);
+        f.height = j.value("h", 0);
+        if (j.contains("in")) {
+            if (!j["in"].is_array()) return fail("\"in\" must be a list");
+            for (const Json& c : j["in"]) {
+                InputCommand cmd;
+                std::string why;
+                if (!FromJson(c, cmd, why)) return fail(why);
+                f.inputs.push_back(cmd);
+            }
+        }
+        out.frames.push_back(std::move(f));
+    }
+    if (lineNo == 0) return fail("empty file");
+    return true;
+}
+
+int PlayReplay(const std::filesystem::path& file, const RunOptions& options, std::string* hashOut) {
+    ReplayFile replay;
+    std::string error;
+    if (!ReadReplay(file, replay, error)) {
+        platform::log::Error("{}", error);
+        return 1;
+    }
+    // A scratch data directory with the saved data the run started from.
+    std::error_code ec;
+    auto dir = std::filesystem::temp_directory_path(ec) /
+               ("nightlight-replay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    {
+        auto store = platform::storage::PersistedStore::Open(dir / "prefs.sqlite3");
+        for (const Json& row : replay.header.store) {
+            if (!row.is_object() || !row.contains("key") || !row["key"].is_string()) continue;
+            const std::string key = row["key"].get<std::string>();
+            if (row.contains("int") && row["int"].is_number_integer()) store->SetInt(key, row["int"].get<int>());
+            else if (row.contains("float") && row["float"].is_number()) store->SetFloat(key, row["float"].get<float>());
+            else if (row.contains("string") && row["string"].is_string())
+                store->SetString(key, row["string"].get<std::string>());
+        }
+        store->Save();
+    }
+    RunOptions o = options;
+    o.dataDir = dir;
+    o.scene = replay.header.scene;
+    o.seed = replay.header.seed;
+    o.platform = replay.header.platform;
+    o.headless = true;
+    int code = 0;
+    {
+        auto world = CreateGameWorld(o);
+        if (!world) {
+            code = 1;
+        } else {
+            world->app.screenWidth = replay.header.width;
+            world->app.screenHeight = replay.header.height;
+            world->app.safeArea = {0, 0, float(replay.header.width), float(replay.header.height)};
+            for (const ReplayFrame& f : replay.frames) {
+                if (f.width > 0 && f.height > 0) {
+                    world->app.screenWidth = f.width;
+                    world->app.screenHeight = f.height;
+                    world->app.safeArea = {0, 0, float(f.width), float(f.height)};
+                }
+                for (const InputCommand& c : f.inputs) ApplyInput(*world, c);
+                world->Step(f.dt);
+                if (world->app.quitRequested()) break;
+            }
+            const std::string hash = WorldHashText(*world);
+            if (hashOut) *hashOut = hash;
+            std::cout << "world hash " << hash << " after " << replay.frames.size() << " frames" << std::endl;
+        }
+    }
+    platform::log::Shutdown();
+    std::filesystem::remove_all(dir, ec);
+    return code;
+}
+
+}  // namespace frontend

@@ -1,0 +1,88 @@
+#pragma once
+// What one frame draws, gathered from the scene's render components: plain
+// data, so the GL code does not depend on the components' classes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "frontend/sdl/SceneRenderer.h"
+
+namespace frontend::sdl {
+
+struct MeshVertex {
+    platform::Vec3 position;
+    platform::Vec3 normal;
+    platform::Vec2 uv;
+    platform::Vec4 color;
+};
+
+// Fills the vertices and one index list per sub-mesh; called only when the
+// mesh is new to the GPU or its version changed.
+using MeshFill = std::function<void(std::vector<MeshVertex>&, std::vector<std::vector<std::uint32_t>>&)>;
+
+struct DrawMaterial {
+    platform::Vec4 color{1, 1, 1, 1};
+    GLuint texture = 0;
+    platform::Vec2 tiling{1, 1};
+    platform::Vec2 offset{0, 0};
+    platform::Vec3 emission{0, 0, 0};
+    bool transparent = false;  // blended, drawn after the opaque ones, far to near
+    bool unlit = false;
+};
+
+struct MeshItem {
+    const void* meshKey = nullptr;
+    std::weak_ptr<const void> meshOwner;  // a freed mesh's address may come back for another
+    std::uint64_t meshVersion = 0;
+    MeshFill fill;
+    platform::Mat4 model{1};
+    std::vector<DrawMaterial> materials;  // one per sub-mesh; the last repeats
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int stencil = 0;  // non-zero: written to the stencil buffer (outlines)
+};
+
+struct LineItem {
+    std::vector<platform::Vec3> points;  // world space
+    float startWidth = 0.1f, endWidth = 0.1f;
+    platform::Vec4 startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
+    GLuint texture = 0;
+    float textureRepeat = 1;  // tiles per unit of length (0: stretched once)
+};
+
+struct ParticleItem {
+    platform::Vec3 position;
+    float size = 0.1f;
+    platform::Vec4 color{1, 1, 1, 1};
+};
+
+struct LightInfo {
+    platform::Vec3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels
+    platform::Vec3 color{1, 0.96f, 0.9f};
+    float intensity = 1;
+    float shadowStrength = 0.7f;
+    bool shadows = true;
+};
+
+struct DrawList {
+    CameraView camera;
+    platform::Vec3 ambient{0.35f, 0.35f, 0.4f};
+    LightInfo light;
+    bool haveLight = false;
+    platform::Vec3 fogColor{0.5f, 0.6f, 0.7f};
+    float fogDensity = 0;  // exponential squared fog; 0: none
+    std::vector<MeshItem> meshes;
+    std::vector<LineItem> lines;
+    std::vector<ParticleItem> particles;
+};
+
+class TextureCache;
+
+// Builds the list from the World's components (SceneCollect.cpp).
+void CollectScene(platform::World& world, TextureCache& textures, DrawList& out);
+
+}  // namespace frontend::sdl

@@ -1,0 +1,141 @@
+#include "frontend/sdl/GameSession.h"
+
+#include <SDL.h>
+
+#include "frontend/sdl/MixerBackend.h"
+#include "frontend/sdl/UiAdapters.h"
+#include "frontend/sdl/UiRenderer.h"
+#include "frontend/sdl/Window.h"
+#include "platform/app/Log.h"
+#include "platform/scene/World.h"
+
+namespace frontend::sdl {
+
+GameSession::GameSession(platform::World& world, Window& window) : world_(world), window_(window) {}
+GameSession::~GameSession() = default;
+
+bool GameSession::Init(std::string& error) {
+    if (!view_.Init(error)) return false;
+    mapper_.look = LoadLookSettings(world_);
+    UpdateScreen();
+    return true;
+}
+
+void GameSession::UpdateScreen() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.handle(), &ww, &wh);
+    const int dw = window_.drawableWidth(), dh = window_.drawableHeight();
+    mapper_.SetWindowSize(ww, wh, dw, dh);
+    world_.app.screenWidth = dw;
+    world_.app.screenHeight = dh;
+    // A desktop window has no notch or system bars.
+    world_.app.safeArea = {0, 0, float(dw), float(dh)};
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.handle()), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        world_.app.screenDpi = ddpi * float(dw) / float(std::max(1, ww));
+}
+
+void GameSession::Give(const InputCommand& c) {
+    // The ad card sits above the game: presses on it go to the ad, not the game.
+    const auto& hits = view_.ui().adHits();
+    if (hits.cardUp && c.kind == InputCommand::Kind::MouseButton && c.id == 0) {
+        if (c.down) {
+            const platform::Vec2 p = world_.Facility<platform::input::Input>().mousePosition();
+            InputCommand ad = InputCommand::Simple(hits.close.Contains(p) ? InputCommand::Kind::AdClose
+                                                                          : InputCommand::Kind::AdClick);
+            ad.id = -1;
+            pending_.push_back(ad);
+            ApplyInput(world_, ad);
+        }
+        return;
+    }
+    pending_.push_back(c);
+    ApplyInput(world_, c);
+}
+
+void GameSession::HandleEvent(const SDL_Event& event) {
+    scratch_.clear();
+    const WindowAction action = mapper_.Handle(event, scratch_);
+    // The mouse position goes first, so an ad press below reads where it was.
+    for (const auto& c : scratch_) Give(c);
+    switch (action) {
+        case WindowAction::Quit: quit_ = true; break;
+        case WindowAction::ToggleFullscreen: window_.SetFullscreen(!window_.fullscreen()); break;
+        case WindowAction::Screenshot: screenshotAsked_ = true; break;
+        case WindowAction::FocusLost: {
+            // A game scene pauses through its own pause panel when the player looks away.
+            for (auto kind : {InputCommand::Kind::Pause, InputCommand::Kind::Background}) {
+                const InputCommand c = InputCommand::Simple(kind);
+                pending_.push_back(c);
+                ApplyInput(world_, c);
+            }
+            if (mixer_) mixer_->PauseAll(true);
+            break;
+        }
+        case WindowAction::FocusGained: {
+            const InputCommand c = InputCommand::Simple(InputCommand::Kind::Foreground);
+            pending_.push_back(c);
+            ApplyInput(world_, c);
+            if (mixer_) mixer_->PauseAll(false);
+            break;
+        }
+        case WindowAction::Resized:
+        case WindowAction::None: break;
+    }
+}
+
+bool GameSession::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !quit_;
+}
+
+platform::Vec2 GameSession::LookCentre() const {
+    return LookCentreOf(world_);
+}
+
+void GameSession::PressGamepadButtons() {
+    // A tap on the button, as a finger would give it (and a replay keeps it).
+    auto tap = [&](ButtonRole role) {
+        if (auto p = NamedButtonCentre(world_, role)) {
+            Give(InputCommand::Finger(InputMapper::kButtonFinger, platform::input::TouchPhase::Began, *p));
+            Give(InputCommand::Finger(InputMapper::kButtonFinger, platform::input::TouchPhase::Ended, *p));
+        }
+    };
+    if (mapper_.pickPressed()) tap(ButtonRole::Pick);
+    if (mapper_.dropPressed()) tap(ButtonRole::Drop);
+    mapper_.ClearPresses();
+}
+
+void GameSession::Frame(float dt) {
+    UpdateScreen();
+    scratch_.clear();
+    mapper_.Tick(dt, LookCentre(), scratch_);
+    for (const auto& c : scratch_) Give(c);
+    PressGamepadButtons();
+    if (recorder_) recorder_->Frame(dt, world_.app.screenWidth, world_.app.screenHeight, pending_);
+    pending_.clear();
+
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    world_.Step(dt);
+    const Uint64 t1 = SDL_GetPerformanceCounter();
+    view_.Draw(world_, world_.app.screenWidth, world_.app.screenHeight);
+    glFinish();
+    const Uint64 t2 = SDL_GetPerformanceCounter();
+    const double f = 1000.0 / double(SDL_GetPerformanceFrequency());
+    stepMs_ = double(t1 - t0) * f;
+    drawMs_ = double(t2 - t1) * f;
+    if (screenshotAsked_) {
+        screenshotAsked_ = false;
+        SaveScreenshot(NextScreenshotPath(world_.app.dataDir.empty() ? std::filesystem::path(".")
+                                                                     : world_.app.dataDir));
+    }
+}
+
+void GameSession::Present() { window_.Swap(); }
+
+Image GameSession::Capture() const { return ReadFramebuffer(world_.app.screenWidth, world_.app.screenHeight); }
+
+bool GameSession::SaveScreenshot(const std::filesystem::path& file) const { return WritePng(file, Capture()); }
+
+}  // namespace frontend::sdl

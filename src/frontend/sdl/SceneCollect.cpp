@@ -1,0 +1,179 @@
+// Turns the scene's render components into the renderer's draw list.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "frontend/sdl/DrawList.h"
+#include "frontend/sdl/TextureCache.h"
+#include "platform/camera/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+
+namespace frontend::sdl {
+namespace {
+
+using platform::Vec3;
+using platform::Vec4;
+namespace render = platform::render;
+
+Vec4 ToVec4(const platform::Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec3 ToVec3(const platform::Color& c) { return {c.r, c.g, c.b}; }
+
+DrawMaterial ToDraw(const render::Material* m, TextureCache& textures) {
+    DrawMaterial d;
+    if (!m) return d;
+    d.color = ToVec4(m->color());
+    d.texture = textures.Get(m->mainTexture());
+    if (m->HasProperty("_MainTex_ST")) {
+        // Unity-style tiling (xy) and offset (zw) of the main texture.
+        const Vec4 st = m->GetVector("_MainTex_ST");
+        d.tiling = {st.x, st.y};
+        d.offset = {st.z, st.w};
+    }
+    if (m->HasProperty("_EmissionColor")) d.emission = ToVec3(m->GetColor("_EmissionColor"));
+    const std::string& s = m->shader;
+    d.unlit = s.find("Unlit") != std::string::npos || s == "Sprite";
+    d.transparent = d.color.a < 0.999f || s.find("Transparent") != std::string::npos ||
+                    (m->HasProperty("_Mode") && m->GetInt("_Mode") >= 2);
+    return d;
+}
+
+MeshFill FillFrom(const render::Mesh& mesh) {
+    return [&mesh](std::vector<MeshVertex>& v, std::vector<std::vector<std::uint32_t>>& subs) {
+        const auto& pos = mesh.vertices();
+        const auto& nor = mesh.normals();
+        const auto uv = mesh.GetUVs2(0);
+        v.resize(pos.size());
+        for (std::size_t i = 0; i < pos.size(); ++i) {
+            v[i].position = pos[i];
+            v[i].normal = i < nor.size() ? nor[i] : Vec3(0, 1, 0);
+            v[i].uv = i < uv.size() ? uv[i] : platform::Vec2(0);
+            v[i].color = {1, 1, 1, 1};
+        }
+        for (int s = 0; s < mesh.subMeshCount(); ++s) {
+            const auto& tris = mesh.GetTriangles(s);
+            subs.emplace_back(tris.begin(), tris.end());
+        }
+    };
+}
+
+// A particle system is only a count and a look; scatter that many sprites
+// around the object, rising as they age, from a hash so they do not flicker.
+float Hash01(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return float(x & 0xFFFFFF) / float(0xFFFFFF);
+}
+
+void Scatter(const render::ParticleSystem& ps, std::vector<ParticleItem>& out) {
+    const int n = std::min(ps.particleCount(), std::min(ps.maxParticles, 400));
+    if (n <= 0) return;
+    const Vec3 origin = ps.transform().position();
+    const Vec3 up = ps.transform().up();
+    const float life = std::max(0.05f, ps.startLifetime);
+    const float reach = std::clamp(ps.startSpeed * life * 0.25f, 0.2f, 4.0f);
+    const float rate = std::max(0.01f, ps.emissionRate);
+    const float t = ps.time();
+    const auto seed = static_cast<std::uint32_t>(ps.handleId().index * 7919u);
+    for (int i = 0; i < n; ++i) {
+        // Particle i was born i / rate seconds ago, cycling over its lifetime.
+        const float age = std::fmod(t + float(i) / rate, life) / life;
+        const auto k = seed + static_cast<std::uint32_t>(i) * 2654435761u;
+        const float a = Hash01(k) * 6.2831853f, r = Hash01(k + 1) * reach * 0.35f;
+        const Vec3 side{std::cos(a) * r, 0, std::sin(a) * r};
+        ParticleItem p;
+        p.position = origin + side * (0.5f + age) + up * (age * reach);
+        p.size = std::max(0.02f, ps.startSize * (1.0f - 0.5f * age)) * 0.5f;
+        p.color = ToVec4(ps.startColor);
+        p.color.a *= 1.0f - age;
+        out.push_back(p);
+    }
+}
+
+}  // namespace
+
+void CollectScene(platform::World& world, TextureCache& textures, DrawList& out) {
+    // Camera: the main camera's final pose (the brain wrote blends and shake into it).
+    if (auto* cam = platform::camera::Camera::Main(world)) {
+        const auto pose = cam->pose();
+        out.camera.position = pose.position;
+        out.camera.rotation = pose.rotation;
+        out.camera.fieldOfView = cam->safeFieldOfView();
+        out.camera.nearClip = cam->safeNear();
+        out.camera.farClip = cam->safeFar();
+        out.camera.background = ToVec4(cam->backgroundColor);
+    }
+    const auto& settings = render::RenderSettings::Active(world);
+    out.ambient = ToVec3(settings.ambientLight);
+    // The scene's sky colour wins over the camera's own background.
+    if (world.FindObjectOfType<render::RenderSettings>()) out.camera.background = ToVec4(settings.skyColor);
+    if (settings.fog) {
+        out.fogColor = ToVec3(settings.fogColor);
+        // Linear fog is shown as the squared exponential that is half-way at its midpoint.
+        out.fogDensity = settings.fogMode == render::FogMode::Linear
+                             ? 0.83f / std::max(1.0f, (settings.fogStartDistance + settings.fogEndDistance) * 0.5f)
+                             : settings.fogDensity;
+    }
+
+    // The brightest enabled directional light is the sun (or the moon).
+    for (auto* light : world.FindObjectsOfType<render::Light>()) {
+        if (!light->isActiveAndEnabled() || light->type != render::LightType::Directional) continue;
+        if (out.haveLight && light->intensity <= out.light.intensity) continue;
+        out.haveLight = true;
+        out.light.direction = light->transform().forward();
+        out.light.color = ToVec3(light->color);
+        out.light.intensity = light->intensity;
+        out.light.shadows = light->shadows != render::LightShadows::None;
+        out.light.shadowStrength = light->shadows == render::LightShadows::Soft ? 0.6f : 0.75f;
+    }
+
+    for (auto* r : world.FindObjectsOfType<render::Renderer>()) {
+        if (!r->isVisible()) continue;
+        if (auto* line = dynamic_cast<render::LineRenderer*>(r)) {
+            if (!line->drawsSomething()) continue;
+            LineItem item;
+            item.points = line->WorldPositions();
+            if (line->loop && item.points.size() > 2) item.points.push_back(item.points.front());
+            item.startWidth = line->startWidth * line->widthMultiplier;
+            item.endWidth = line->endWidth * line->widthMultiplier;
+            item.startColor = ToVec4(line->startColor);
+            item.endColor = ToVec4(line->endColor);
+            if (auto m = line->sharedMaterial()) {
+                const Vec4 tint = ToVec4(m->color());
+                item.startColor *= tint;
+                item.endColor *= tint;
+                item.texture = textures.Get(m->mainTexture());
+            }
+            out.lines.push_back(std::move(item));
+            continue;
+        }
+        render::MeshPtr meshPtr;
+        if (auto* skinned = dynamic_cast<render::SkinnedMeshRenderer*>(r)) meshPtr = skinned->sharedMesh;
+        else if (auto* filter = r->GetComponent<render::MeshFilter>()) meshPtr = filter->sharedMesh;
+        const render::Mesh* mesh = meshPtr.get();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        MeshItem item;
+        item.meshKey = mesh;
+        item.meshOwner = meshPtr;
+        item.meshVersion = mesh->version() + 1;  // 0 is "never uploaded"
+        item.fill = FillFrom(*mesh);
+        item.model = r->transform().localToWorldMatrix();
+        for (const auto& m : r->sharedMaterials) item.materials.push_back(ToDraw(m.get(), textures));
+        item.castShadows = r->castShadows;
+        item.receiveShadows = r->receiveShadows;
+        out.meshes.push_back(std::move(item));
+    }
+
+    for (auto* ps : world.FindObjectsOfType<render::ParticleSystem>())
+        if (ps->isActiveAndEnabled()) Scatter(*ps, out.particles);
+}
+
+}  // namespace frontend::sdl

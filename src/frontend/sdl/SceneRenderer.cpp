@@ -1,0 +1,529 @@
+#include "frontend/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "frontend/sdl/DrawList.h"
+#include "platform/scene/World.h"
+
+namespace frontend::sdl {
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec2 uTiling;
+uniform vec2 uOffset;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vUv = aUv * uTiling + uOffset;
+    vColor = aColor;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform int uHasTex;
+uniform int uUnlit;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+
+float Shadow(float ndotl) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - ndotl), 0.0008);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+    lit /= 9.0;
+    return mix(1.0 - uShadowStrength, 1.0, lit);
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uHasTex == 1) base *= texture(uMainTex, vUv);
+    vec3 color;
+    if (uUnlit == 1) {
+        color = base.rgb;
+    } else {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndotl = max(dot(n, -uLightDir), 0.0);
+        color = base.rgb * (uAmbient + uLightColor * ndotl * Shadow(ndotl));
+    }
+    color += uEmission;
+    if (uFogDensity > 0.0) {
+        float d = length(vWorld - uCameraPos) * uFogDensity;
+        color = mix(uFogColor, color, exp(-d * d));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// Lines and particles: unlit, coloured per vertex, optionally textured.
+const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uHasTex == 1) c *= texture(uTex, vUv);
+    if (uRound == 1) {
+        float r = length(vUv - vec2(0.5)) * 2.0;
+        c.a *= clamp((1.0 - r) * 3.0, 0.0, 1.0);
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+struct FlatVertex {
+    platform::Vec3 position;
+    platform::Vec2 uv;
+    platform::Vec4 color;
+};
+
+}  // namespace
+
+platform::Mat4 CameraView::View() const {
+    // The engine is left-handed (+Z forward); so is this view.
+    const platform::Vec3 forward = rotation * platform::math::kForward;
+    const platform::Vec3 up = rotation * platform::math::kUp;
+    return glm::lookAtLH(position, position + forward, up);
+}
+
+platform::Mat4 CameraView::Projection(float aspect) const {
+    if (orthographic) {
+        const float h = orthographicSize, w = h * aspect;
+        return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+struct SceneRenderer::Impl {
+    Program lit, depth, flat;
+    Framebuffer shadowFbo;
+    Texture shadowMap;
+    int shadowSize = 0;
+    Texture white;
+    VertexArray flatVao;
+    Buffer flatVbo;
+    std::unordered_map<const void*, GpuMesh> meshes;
+    std::uint64_t frame = 0;
+    TextureCache textures;
+    DrawList list;
+    std::vector<MeshVertex> scratchVertices;
+    std::vector<std::vector<std::uint32_t>> scratchIndices;
+    std::vector<FlatVertex> flatVertices;
+
+    GpuMesh* Mesh(const MeshItem& item);
+    void EnsureShadowMap(int size);
+    void DrawShadows(const platform::Mat4& lightViewProj, FrameStats& stats);
+    void DrawMeshes(const platform::Mat4& viewProj, const platform::Mat4& lightViewProj, bool shadowsOn,
+                    FrameStats& stats);
+    void DrawFlat(const platform::Mat4& viewProj, FrameStats& stats);
+    void CollectGarbage();
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Init(std::string& error) {
+    if (!impl_->lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
+    if (!impl_->depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
+    if (!impl_->flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    impl_->white = MakeRgbaTexture(1, 1, white, false);
+    impl_->flatVao = MakeVertexArray();
+    impl_->flatVbo = MakeBuffer();
+    glBindVertexArray(impl_->flatVao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->flatVbo.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+    return true;
+}
+
+GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
+    if (!item.meshKey || !item.fill) return nullptr;
+    auto [it, fresh] = meshes.try_emplace(item.meshKey);
+    GpuMesh& m = it->second;
+    m.lastUsed = frame;
+    const bool sameOwner = !m.owner.owner_before(item.meshOwner) && !item.meshOwner.owner_before(m.owner) &&
+                           !m.owner.expired();
+    if (!fresh && sameOwner && m.version == item.meshVersion) return m.submeshes.empty() ? nullptr : &m;
+    m.owner = item.meshOwner;
+    scratchVertices.clear();
+    scratchIndices.clear();
+    item.fill(scratchVertices, scratchIndices);
+    m.version = item.meshVersion;
+    m.submeshes.clear();
+    if (!m.vao) {
+        m.vao = MakeVertexArray();
+        m.vbo = MakeBuffer();
+        m.ibo = MakeBuffer();
+        glBindVertexArray(m.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo.get());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo.get());
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(32));
+    } else {
+        glBindVertexArray(m.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo.get());
+    }
+    std::vector<std::uint32_t> all;
+    const auto count = static_cast<std::uint32_t>(scratchVertices.size());
+    for (const auto& sub : scratchIndices) {
+        const auto first = static_cast<std::uint32_t>(all.size());
+        // Indices past the vertex list would read out of bounds on the GPU.
+        for (std::size_t i = 0; i + 2 < sub.size(); i += 3)
+            if (sub[i] < count && sub[i + 1] < count && sub[i + 2] < count)
+                all.insert(all.end(), {sub[i], sub[i + 1], sub[i + 2]});
+        m.submeshes.emplace_back(first, static_cast<std::uint32_t>(all.size()) - first);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchVertices.size() * sizeof(MeshVertex)),
+                 scratchVertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
+                 all.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    if (all.empty()) m.submeshes.clear();
+    return m.submeshes.empty() ? nullptr : &m;
+}
+
+void SceneRenderer::Impl::EnsureShadowMap(int size) {
+    if (shadowMap && shadowSize == size) return;
+    shadowSize = size;
+    shadowMap = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, shadowMap.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    shadowFbo = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.get(), 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth.Use();
+    depth.Set("uLightViewProj", lightViewProj);
+    for (const MeshItem& item : list.meshes) {
+        if (!item.castShadows) continue;
+        bool opaque = false;
+        for (const auto& m : item.materials) opaque |= !m.transparent;
+        if (!opaque) continue;
+        GpuMesh* mesh = Mesh(item);
+        if (!mesh) continue;
+        depth.Set("uModel", item.model);
+        glBindVertexArray(mesh->vao.get());
+        for (const auto& [first, count] : mesh->submeshes)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+        ++stats.shadowCasters;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platform::Mat4& lightViewProj,
+                                     bool shadowsOn, FrameStats& stats) {
+    lit.Use();
+    lit.Set("uViewProj", viewProj);
+    lit.Set("uLightViewProj", lightViewProj);
+    const LightInfo& L = list.light;
+    lit.Set("uLightDir", glm::normalize(L.direction));
+    lit.Set("uLightColor", list.haveLight ? L.color * L.intensity : platform::Vec3(0.8f));
+    lit.Set("uAmbient", list.ambient);
+    lit.Set("uShadows", shadowsOn ? 1 : 0);
+    lit.Set("uShadowStrength", L.shadowStrength);
+    lit.Set("uShadowTexel", shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
+    lit.Set("uCameraPos", list.camera.position);
+    lit.Set("uFogColor", list.fogColor);
+    lit.Set("uFogDensity", list.fogDensity);
+    lit.Set("uMainTex", 0);
+    lit.Set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowMap.get() : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    struct Pending {
+        const MeshItem* item;
+        GpuMesh* mesh;
+        std::size_t sub;
+        const DrawMaterial* mat;
+        float depth;
+    };
+    std::vector<Pending> transparent;
+    auto draw = [&](const MeshItem& item, GpuMesh& mesh, std::size_t sub, const DrawMaterial& m) {
+        lit.Set("uModel", item.model);
+        lit.Set("uColor", m.color);
+        lit.Set("uHasTex", m.texture ? 1 : 0);
+        lit.Set("uUnlit", m.unlit ? 1 : 0);
+        lit.Set("uEmission", m.emission);
+        lit.Set("uTiling", m.tiling);
+        lit.Set("uOffset", m.offset);
+        lit.Set("uShadows", shadowsOn && item.receiveShadows ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white.get());
+        if (item.stencil) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, item.stencil, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
+        glBindVertexArray(mesh.vao.get());
+        const auto& [first, count] = mesh.submeshes[sub];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+        if (item.stencil) glDisable(GL_STENCIL_TEST);
+        ++stats.meshes;
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    static const DrawMaterial kDefault;
+    for (const MeshItem& item : list.meshes) {
+        GpuMesh* mesh = Mesh(item);
+        if (!mesh) continue;
+        for (std::size_t s = 0; s < mesh->submeshes.size(); ++s) {
+            const DrawMaterial& m = item.materials.empty()          ? kDefault
+                                    : s < item.materials.size() ? item.materials[s]
+                                                                : item.materials.back();
+            if (m.transparent || m.color.a < 0.999f) {
+                const platform::Vec3 centre(item.model[3]);
+                transparent.push_back({&item, mesh, s, &m, glm::length(centre - list.camera.position)});
+                continue;
+            }
+            draw(item, *mesh, s, m);
+        }
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Pending& p : transparent) draw(*p.item, *p.mesh, p.sub, *p.mat);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::DrawFlat(const platform::Mat4& viewProj, FrameStats& stats) {
+    if (list.lines.empty() && list.particles.empty()) return;
+    flat.Use();
+    flat.Set("uViewProj", viewProj);
+    flat.Set("uTex", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(flatVao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, flatVbo.get());
+    auto submit = [&](GLuint texture, bool round) {
+        if (flatVertices.empty()) return;
+        flat.Set("uHasTex", texture ? 1 : 0);
+        flat.Set("uRound", round ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, texture ? texture : white.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flatVertices.size() * sizeof(FlatVertex)),
+                     flatVertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(flatVertices.size()));
+        flatVertices.clear();
+    };
+    const platform::Vec3 eye = list.camera.position;
+    // Lines: a ribbon that always faces the camera, its width and colour
+    // running from start to end.
+    for (const LineItem& line : list.lines) {
+        const auto& pts = line.points;
+        if (pts.size() < 2) continue;
+        float total = 0;
+        for (std::size_t i = 1; i < pts.size(); ++i) total += glm::length(pts[i] - pts[i - 1]);
+        if (total <= 0) continue;
+        std::vector<platform::Vec3> left(pts.size()), right(pts.size());
+        std::vector<float> along(pts.size(), 0);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            if (i) along[i] = along[i - 1] + glm::length(pts[i] - pts[i - 1]);
+            platform::Vec3 dir = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
+            if (i > 0 && i + 1 < pts.size()) dir = pts[i + 1] - pts[i - 1];
+            if (glm::length(dir) < 1e-6f) dir = platform::math::kForward;
+            platform::Vec3 side = glm::cross(glm::normalize(dir), eye - pts[i]);
+            if (glm::length(side) < 1e-6f) side = platform::math::kRight;
+            side = glm::normalize(side);
+            const float t = along[i] / total;
+            const float w = platform::math::Lerp(line.startWidth, line.endWidth, t) * 0.5f;
+            left[i] = pts[i] - side * w;
+            right[i] = pts[i] + side * w;
+        }
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const float t0 = along[i] / total, t1 = along[i + 1] / total;
+            const platform::Vec4 c0 = glm::mix(line.startColor, line.endColor, t0);
+            const platform::Vec4 c1 = glm::mix(line.startColor, line.endColor, t1);
+            const float u0 = line.textureRepeat > 0 ? along[i] * line.textureRepeat : t0;
+            const float u1 = line.textureRepeat > 0 ? along[i + 1] * line.textureRepeat : t1;
+            const FlatVertex a{left[i], {u0, 0}, c0}, b{right[i], {u0, 1}, c0};
+            const FlatVertex c{right[i + 1], {u1, 1}, c1}, d{left[i + 1], {u1, 0}, c1};
+            flatVertices.insert(flatVertices.end(), {a, b, c, a, c, d});
+        }
+        submit(line.texture, false);
+        ++stats.lines;
+    }
+    // Particles: round billboards facing the camera, far ones first.
+    if (!list.particles.empty()) {
+        const platform::Vec3 camRight = list.camera.rotation * platform::math::kRight;
+        const platform::Vec3 camUp = list.camera.rotation * platform::math::kUp;
+        std::vector<const ParticleItem*> order;
+        for (const auto& p : list.particles) order.push_back(&p);
+        std::sort(order.begin(), order.end(), [&](const ParticleItem* a, const ParticleItem* b) {
+            return glm::length(a->position - eye) > glm::length(b->position - eye);
+        });
+        for (const ParticleItem* p : order) {
+            const platform::Vec3 r = camRight * (p->size * 0.5f), u = camUp * (p->size * 0.5f);
+            const FlatVertex a{p->position - r + u, {0, 0}, p->color}, b{p->position + r + u, {1, 0}, p->color};
+            const FlatVertex c{p->position + r - u, {1, 1}, p->color}, d{p->position - r - u, {0, 1}, p->color};
+            flatVertices.insert(flatVertices.end(), {a, b, c, a, c, d});
+        }
+        stats.particles = static_cast<int>(order.size());
+        submit(0, true);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::CollectGarbage() {
+    // Meshes unused for a few seconds (their objects are gone) leave the GPU.
+    for (auto it = meshes.begin(); it != meshes.end();)
+        it = frame - it->second.lastUsed > 300 ? meshes.erase(it) : std::next(it);
+}
+
+void SceneRenderer::Draw(platform::World& world, int width, int height) {
+    Impl& I = *impl_;
+    ++I.frame;
+    stats_ = {};
+    I.textures.SetAssetsDir(world.assetsDir());
+    I.list = {};
+    CollectScene(world, I.textures, I.list);
+    camera_ = I.list.camera;
+    const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+    const platform::Mat4 viewProj = camera_.Projection(aspect) * camera_.View();
+
+    // The light's box follows the camera, so shadows near the player stay sharp.
+    platform::Mat4 lightViewProj(1);
+    const bool shadowsOn = shadows && I.list.haveLight && I.list.light.shadows && I.list.light.shadowStrength > 0;
+    if (shadowsOn) {
+        I.EnsureShadowMap(std::max(256, shadowMapSize));
+        const float radius = 14.0f;
+        const platform::Vec3 forward = camera_.rotation * platform::math::kForward;
+        const platform::Vec3 centre = camera_.position + forward * (radius * 0.6f);
+        const platform::Vec3 dir = glm::normalize(I.list.light.direction);
+        const platform::Vec3 up = std::abs(dir.y) > 0.95f ? platform::math::kForward : platform::math::kUp;
+        const platform::Mat4 lightView = glm::lookAtLH(centre - dir * (radius * 3), centre, up);
+        const platform::Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6);
+        lightViewProj = lightProj * lightView;
+        I.DrawShadows(lightViewProj, stats_);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    const auto& bg = camera_.background;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Meshes wind (b - a) x (c - a) outwards; seen through this left-handed
+    // view that is clockwise on screen. Faces are drawn from both sides (thin
+    // walls and planes must show from behind), and the shader flips the normal
+    // of a back face.
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+    I.DrawMeshes(viewProj, lightViewProj, shadowsOn, stats_);
+    glFrontFace(GL_CCW);
+    I.DrawFlat(viewProj, stats_);
+    if (I.frame % 120 == 0) I.CollectGarbage();
+}
+
+}  // namespace frontend::sdl

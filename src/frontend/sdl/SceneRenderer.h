@@ -1,0 +1,71 @@
+#pragma once
+// The 3D part of a frame: sky colour, every active mesh renderer lit by one
+// directional light plus ambient with a shadow map from that light, line
+// renderers as camera-facing ribbons and particles as billboards.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/sdl/GlUtil.h"
+#include "frontend/sdl/TextureCache.h"
+
+namespace platform {
+class World;
+}
+
+namespace frontend::sdl {
+
+// A mesh uploaded to the GPU: one vertex buffer, one index range per sub-mesh.
+struct GpuMesh {
+    VertexArray vao;
+    Buffer vbo, ibo;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> submeshes;  // first index, count
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+    std::weak_ptr<const void> owner;
+};
+
+// What the renderer needs of a camera, already blended and shaken.
+struct CameraView {
+    platform::Vec3 position{0, 1.6f, -5};
+    platform::Quat rotation{1, 0, 0, 0};
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.1f, farClip = 200;
+    bool orthographic = false;
+    float orthographicSize = 5;
+    platform::Vec4 background{0.35f, 0.5f, 0.75f, 1};
+    platform::Mat4 View() const;
+    platform::Mat4 Projection(float aspect) const;
+};
+
+struct FrameStats {
+    int meshes = 0;      // draw calls of the main pass
+    int shadowCasters = 0;
+    int lines = 0;
+    int particles = 0;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    bool Init(std::string& error);
+    void Draw(platform::World& world, int width, int height);
+
+    bool shadows = true;
+    int shadowMapSize = 1024;
+    const FrameStats& stats() const { return stats_; }
+    const CameraView& lastCamera() const { return camera_; }
+
+    // Public for the draw-list builder in the .cpp.
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    FrameStats stats_;
+    CameraView camera_;
+};
+
+}  // namespace frontend::sdl

@@ -1,0 +1,107 @@
+#include "frontend/sdl/WindowedRunner.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "frontend/headless/GamePause.h"
+#include "frontend/headless/Replay.h"
+#include "frontend/sdl/GameSession.h"
+#include "frontend/sdl/MixerBackend.h"
+#include "platform/app/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/World.h"
+#include "platform/storage/PersistedStore.h"
+
+namespace frontend::sdl {
+
+int RunWindowed(const frontend::RunOptions& options, const WindowOptions& windowOptions) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touches and mouse stay apart: the mapper decides what a mouse is.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        platform::log::Error("SDL cannot start: {}", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    auto window = Window::Open(windowOptions, error);
+    if (!window) {
+        SDL_Quit();
+        if (!windowOptions.screenshot.empty()) {
+            std::cerr << "nightlight: " << error << "; cannot take a screenshot without a display.\n";
+            return 1;
+        }
+        std::cerr << "nightlight: " << error << "; running headless instead.\n";
+        return RunHeadless(options);
+    }
+
+    RunOptions o = options;
+    o.headless = false;
+    auto world = CreateGameWorld(o);
+    if (!world) {
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    platform::log::Info("window open: {}x{}, {} ({} video)", window->drawableWidth(), window->drawableHeight(),
+                        window->glRenderer(), SDL_GetCurrentVideoDriver());
+
+    // The session's GL objects must go before the window's context does.
+    auto sessionPtr = std::make_unique<GameSession>(*world, *window);
+    GameSession& session = *sessionPtr;
+    if (!session.Init(error)) {
+        platform::log::Error("the renderer cannot start: {}", error);
+        sessionPtr.reset();
+        world.reset();
+        window.reset();
+        SDL_Quit();
+        return 1;
+    }
+    session.mapper().android = options.platform == platform::RuntimePlatform::Android;
+    if (auto mixer = MixerBackend::Open()) {
+        session.SetMixer(mixer.get());
+        platform::audio::Audio::Of(*world).SetBackend(std::move(mixer));
+    }
+
+    ReplayRecorder recorder;
+    session.UpdateScreen();
+    recorder.Open(world->app.dataDir, MakeReplayHeader(options, *world));
+    session.SetRecorder(&recorder);
+
+    // A screenshot run steps at the fixed rate, so the same options give the same picture.
+    const bool fixedStep = !windowOptions.screenshot.empty();
+    const float fixedDt = 1.0f / float(std::max(1, options.fps));
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    int code = 0;
+    for (long frame = 0;; ++frame) {
+        if (!session.PollEvents()) break;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = float(double(now - last) / freq);
+        last = now;
+        // A stall (a dragged window, a breakpoint) must not fling the game forward.
+        dt = fixedStep ? fixedDt : std::clamp(dt, 0.0f, 0.1f);
+        const bool lastFrame = options.frames >= 0 && frame + 1 >= options.frames;
+        session.Frame(dt);
+        if (lastFrame && !windowOptions.screenshot.empty())
+            if (!session.SaveScreenshot(windowOptions.screenshot)) code = 1;
+        session.Present();
+        if (world->app.quitRequested() || lastFrame) break;
+    }
+    recorder.Close();
+    world->store().Save();
+    platform::log::Info("windowed run ended after {} frames in scene {}", world->time.frameCount,
+                        world->activeSceneBuildIndex());
+    // The mixer goes before SDL's audio does.
+    platform::audio::Audio::Of(*world).SetBackend(std::make_unique<platform::audio::RecordingBackend>());
+    sessionPtr.reset();
+    world.reset();
+    window.reset();
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace frontend::sdl

@@ -1,0 +1,175 @@
+// The windowed front end draws real pictures: a lit scene with its path line,
+// particles and interface text, different scenes differently, and PNG
+// screenshots that read back as drawn. Runs under Xvfb when there is no display.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "frontend/sdl/GameSession.h"
+#include "frontend/sdl/SceneRenderer.h"
+#include "frontend/sdl/UiRenderer.h"
+#include "frontend/sdl/Window.h"
+#include "frontend/sdl/DisplaySupport.h"
+#include "platform/Engine.h"
+#include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace frontend::sdl {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+
+struct Stage {
+    platform::World world;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GameSession> session;
+
+    bool Open(const char* scene) {
+        platform::InstallFacilities(world);
+        world.app.screenWidth = kW;
+        world.app.screenHeight = kH;
+        if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
+        WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.vsync = false;
+        std::string error;
+        window = Window::Open(o, error);
+        if (!window) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        session = std::make_unique<GameSession>(world, *window);
+        if (!session->Init(error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        return true;
+    }
+    Image Render(int frames = 3) {
+        for (int i = 0; i < frames; ++i) session->Frame(1.0f / 60);
+        return session->Capture();
+    }
+};
+
+int CountPixels(const Image& img, bool (*pred)(const std::uint8_t*)) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) n += pred(img.At(x, y));
+    return n;
+}
+
+// Fraction of pixels in a screen rectangle (origin bottom-left) that differ clearly between two images.
+double ChangedIn(const Image& a, const Image& b, const platform::Rect& r) {
+    int changed = 0, total = 0;
+    for (int y = int(r.y); y < int(r.y + r.height); ++y)
+        for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+            const int row = a.height - 1 - y;
+            if (x < 0 || row < 0 || x >= a.width || row >= a.height) continue;
+            const auto* p = a.At(x, row);
+            const auto* q = b.At(x, row);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
+            ++total;
+        }
+    return total ? double(changed) / total : 0;
+}
+
+double MeanDifference(const Image& a, const Image& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    return sum / double(a.pixels.size());
+}
+
+TEST(WindowSmoke, SceneDrawsLitObjectsLineParticlesAndText) {
+    NL_NEED_DISPLAY();
+    Stage s;
+    ASSERT_TRUE(s.Open("room.json"));
+    const Image img = s.Render();
+    ASSERT_EQ(img.width, kW);
+    ASSERT_EQ(img.height, kH);
+
+    // Not one flat colour: a shaded room has many.
+    std::set<int> colours;
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4)
+        colours.insert((img.pixels[i] >> 3) << 10 | (img.pixels[i + 1] >> 3) << 5 | (img.pixels[i + 2] >> 3));
+    EXPECT_GT(colours.size(), 200u);
+
+    // The sky at the top corners, the red ball, the green path line and the orange fire.
+    const auto* corner = img.At(2, 2);
+    EXPECT_NEAR(corner[2], 0xd8, 12) << "sky colour";
+    EXPECT_GT(CountPixels(img, [](const std::uint8_t* p) { return p[0] > 120 && p[1] < 70 && p[2] < 70; }), 200);
+    EXPECT_GT(CountPixels(img, [](const std::uint8_t* p) { return p[1] > 150 && p[0] < 90 && p[2] < 190; }), 80);
+    EXPECT_GT(CountPixels(img, [](const std::uint8_t* p) { return p[0] > 180 && p[1] > 60 && p[1] < 170 && p[2] < 80; }),
+              20);
+    // Shadows darken part of the floor.
+    s.session->view().scene().shadows = false;
+    const Image unshadowed = s.Render(1);
+    int darker = 0;
+    for (std::size_t i = 0; i < img.pixels.size(); i += 4) {
+        const int lit = unshadowed.pixels[i] + unshadowed.pixels[i + 1] + unshadowed.pixels[i + 2];
+        darker += lit - (img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2]) > 60;
+    }
+    EXPECT_GT(darker, 300) << "pixels in shadow";
+    s.session->view().scene().shadows = true;
+
+    // The mission text: clear it and only its own rectangle changes.
+    auto* text = s.world.Find("Canvas/MissionPanel/MissionText")->GetComponent<platform::ui::Text>();
+    ASSERT_NE(text, nullptr);
+    const platform::Rect box = text->GetScreenRect();
+    ASSERT_GT(box.width, 100);
+    const Image withText = s.Render(1);
+    EXPECT_GT(s.session->view().ui().textsDrawn(), 0);
+    text->text.clear();
+    const Image withoutText = s.Render(1);
+    EXPECT_GT(ChangedIn(withText, withoutText, box), 0.05) << "the text region differs from its background";
+    EXPECT_LT(ChangedIn(withText, withoutText, {0, 0, float(kW), box.y - 2}), 0.001) << "nothing else moved";
+}
+
+TEST(WindowSmoke, DifferentScenesGiveDifferentPictures) {
+    NL_NEED_DISPLAY();
+    Stage s;
+    ASSERT_TRUE(s.Open("room.json"));
+    const Image day = s.Render();
+    ASSERT_TRUE(s.world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/night.json"));
+    const Image night = s.Render();
+    EXPECT_GT(MeanDifference(day, night), 30.0);
+    // The night's red timer text is drawn in the top-right corner.
+    int red = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = kW - 220; x < kW; ++x) {
+            const auto* p = night.At(x, y);
+            red += p[0] > 150 && p[1] < 120;
+        }
+    EXPECT_GT(red, 50);
+}
+
+TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
+    NL_NEED_DISPLAY();
+    Stage s;
+    ASSERT_TRUE(s.Open("night.json"));
+    const Image img = s.Render();
+    const auto file = std::filesystem::temp_directory_path() / ("nl-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(WritePng(file, img));
+    int w = 0, h = 0, n = 0;
+    unsigned char* back = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    EXPECT_TRUE(std::equal(img.pixels.begin(), img.pixels.end(), back));
+    stbi_image_free(back);
+    std::filesystem::remove(file);
+    // Named after the time, never overwriting an earlier one.
+    const auto dir = std::filesystem::temp_directory_path() / ("nl-shots-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto first = NextScreenshotPath(dir);
+    ASSERT_TRUE(WritePng(first, img));
+    EXPECT_NE(NextScreenshotPath(dir), first);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace frontend::sdl
