@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/Audio.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/render/RenderAssets.h"
@@ -17,6 +18,7 @@ void InstallFacilities(World& world) {
     world.Facility<tween::TweenSystem>();
     world.Facility<camera::CameraSystem>();
     world.Facility<navigation::Navigation>();
+    world.Facility<animation::AnimationSystem>();
 }
 
 }  // namespace platform
