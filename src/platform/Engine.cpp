@@ -6,6 +6,7 @@
 #include "platform/render/RenderAssets.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
+#include "platform/services/Services.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ void InstallFacilities(World& world) {
     world.Facility<camera::CameraSystem>();
     world.Facility<navigation::Navigation>();
     world.Facility<animation::AnimationSystem>();
+    services::Services::Of(world);
 }
 
 }  // namespace platform
