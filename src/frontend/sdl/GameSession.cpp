@@ -40,7 +40,7 @@ void GameSession::Give(const InputCommand& c) {
     const auto& hits = view_.ui().adHits();
     if (hits.cardUp && c.kind == InputCommand::Kind::MouseButton && c.id == 0) {
         if (c.down) {
-            const platform::Vec2 p = world_.Facility<platform::input::Input>().mousePosition();
+            const platform::Vec2 p = mapper_.mousePosition();
             InputCommand ad = InputCommand::Simple(hits.close.Contains(p) ? InputCommand::Kind::AdClose
                                                                           : InputCommand::Kind::AdClick);
             ad.id = -1;

@@ -68,6 +68,8 @@ public:
     void ClearPresses() { pickPressed_ = dropPressed_ = false; }
 
     const platform::input::GamepadState& gamepad() const { return pad_; }
+    // The mouse as of the last event (the game's input sees it next frame).
+    platform::Vec2 mousePosition() const { return mouse_; }
 
 private:
     platform::Vec2 ToPixels(float x, float y) const;
