@@ -11,12 +11,16 @@
 namespace frontend::sdl {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// The lit shader comes in variants chosen by #defines (SHADOWS, FOG, TEXTURE,
+// UNLIT): a software rasteriser runs both sides of a branch, so features a
+// draw does not use must not be in its shader at all.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
@@ -29,7 +33,7 @@ out vec4 vLight;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uTiling + uOffset;
     vColor = aColor;
     vLight = uLightViewProj * world;
@@ -37,7 +41,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
@@ -45,14 +49,11 @@ in vec4 vColor;
 in vec4 vLight;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uHasTex;
-uniform int uUnlit;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform vec3 uCameraPos;
@@ -60,36 +61,47 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 out vec4 fragColor;
 
+#if SHADOWS
 float Shadow(float ndotl) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.004 * (1.0 - ndotl), 0.0008);
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    lit /= 9.0;
+    float z = p.z - bias;
+    // Four bilinear compares: a soft edge for the price of one 4x4 filter.
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
+              + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+    lit *= 0.25;
+    // Outside the light's box nothing is shadowed.
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    lit = mix(1.0, lit, inside.x * inside.y * inside.z);
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uMainTex, vUv);
-    vec3 color;
-    if (uUnlit == 1) {
-        color = base.rgb;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndotl = max(dot(n, -uLightDir), 0.0);
-        color = base.rgb * (uAmbient + uLightColor * ndotl * Shadow(ndotl));
-    }
+#if TEXTURE
+    base *= texture(uMainTex, vUv);
+#endif
+#if UNLIT
+    vec3 color = base.rgb;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndotl = max(dot(n, -uLightDir), 0.0);
+#if SHADOWS
+    float light = ndotl * Shadow(ndotl);
+#else
+    float light = ndotl;
+#endif
+    vec3 color = base.rgb * (uAmbient + uLightColor * light);
+#endif
     color += uEmission;
-    if (uFogDensity > 0.0) {
-        float d = length(vWorld - uCameraPos) * uFogDensity;
-        color = mix(uFogColor, color, exp(-d * d));
-    }
+#if FOG
+    float d = length(vWorld - uCameraPos) * uFogDensity;
+    color = mix(uFogColor, color, exp(-d * d));
+#endif
     fragColor = vec4(color, base.a);
 }
 )";
@@ -162,8 +174,13 @@ platform::Mat4 CameraView::Projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
+enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8 };
+
 struct SceneRenderer::Impl {
-    Program lit, depth, flat;
+    Program depth, flat;
+    std::unordered_map<int, std::unique_ptr<Program>> lit;  // by LitFeature bits
+    std::string litError;
+    Program* Lit(int features);
     Framebuffer shadowFbo;
     Texture shadowMap;
     int shadowSize = 0;
@@ -190,8 +207,25 @@ struct SceneRenderer::Impl {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
+Program* SceneRenderer::Impl::Lit(int f) {
+    if (auto it = lit.find(f); it != lit.end()) return it->second.get();
+    std::string defines = "#version 330 core\n";
+    defines += std::string("#define SHADOWS ") + (f & kShadows ? "1" : "0") + "\n";
+    defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
+    defines += std::string("#define TEXTURE ") + (f & kTexture ? "1" : "0") + "\n";
+    defines += std::string("#define UNLIT ") + (f & kUnlit ? "1" : "0") + "\n";
+    auto p = std::make_unique<Program>();
+    const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
+    if (!p->Build("lit", vs.c_str(), fs.c_str(), litError)) p.reset();
+    return (lit[f] = std::move(p)).get();
+}
+
 bool SceneRenderer::Init(std::string& error) {
-    if (!impl_->lit.Build("lit", kLitVertex, kLitFragment, error)) return false;
+    // Build the plain variant now, so a driver that cannot take it fails at start.
+    if (!impl_->Lit(0)) {
+        error = impl_->litError;
+        return false;
+    }
     if (!impl_->depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
     if (!impl_->flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -313,24 +347,35 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, Frame
 
 void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platform::Mat4& lightViewProj,
                                      bool shadowsOn, FrameStats& stats) {
-    lit.Use();
-    lit.Set("uViewProj", viewProj);
-    lit.Set("uLightViewProj", lightViewProj);
     const LightInfo& L = list.light;
-    lit.Set("uLightDir", glm::normalize(L.direction));
-    lit.Set("uLightColor", list.haveLight ? L.color * L.intensity : platform::Vec3(0.8f));
-    lit.Set("uAmbient", list.ambient);
-    lit.Set("uShadows", shadowsOn ? 1 : 0);
-    lit.Set("uShadowStrength", L.shadowStrength);
-    lit.Set("uShadowTexel", shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
-    lit.Set("uCameraPos", list.camera.position);
-    lit.Set("uFogColor", list.fogColor);
-    lit.Set("uFogDensity", list.fogDensity);
-    lit.Set("uMainTex", 0);
-    lit.Set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowMap.get() : 0);
     glActiveTexture(GL_TEXTURE0);
+
+    Program* current = nullptr;
+    int currentFeatures = -1;
+    auto use = [&](int features) {
+        if (features == currentFeatures) return current;
+        Program* p = Lit(features);
+        if (!p) p = Lit(features & kUnlit);  // a variant that will not build falls back to plain
+        if (!p) return current = nullptr;
+        currentFeatures = features;
+        current = p;
+        p->Use();
+        p->Set("uViewProj", viewProj);
+        p->Set("uLightViewProj", lightViewProj);
+        p->Set("uLightDir", glm::normalize(L.direction));
+        p->Set("uLightColor", list.haveLight ? L.color * L.intensity : platform::Vec3(0.8f));
+        p->Set("uAmbient", list.ambient);
+        p->Set("uShadowStrength", L.shadowStrength);
+        p->Set("uShadowTexel", shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
+        p->Set("uCameraPos", list.camera.position);
+        p->Set("uFogColor", list.fogColor);
+        p->Set("uFogDensity", list.fogDensity);
+        p->Set("uMainTex", 0);
+        p->Set("uShadowMap", 1);
+        return current;
+    };
 
     struct Pending {
         const MeshItem* item;
@@ -341,14 +386,20 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
     };
     std::vector<Pending> transparent;
     auto draw = [&](const MeshItem& item, GpuMesh& mesh, std::size_t sub, const DrawMaterial& m) {
-        lit.Set("uModel", item.model);
-        lit.Set("uColor", m.color);
-        lit.Set("uHasTex", m.texture ? 1 : 0);
-        lit.Set("uUnlit", m.unlit ? 1 : 0);
-        lit.Set("uEmission", m.emission);
-        lit.Set("uTiling", m.tiling);
-        lit.Set("uOffset", m.offset);
-        lit.Set("uShadows", shadowsOn && item.receiveShadows ? 1 : 0);
+        int features = 0;
+        if (m.unlit) features |= kUnlit;
+        else if (shadowsOn && item.receiveShadows) features |= kShadows;
+        if (list.fogDensity > 0) features |= kFog;
+        if (m.texture) features |= kTexture;
+        Program* p = use(features);
+        if (!p) return;
+        p->Set("uModel", item.model);
+        glUniformMatrix3fv(p->Uniform("uNormalMatrix"), 1, GL_FALSE,
+                           &glm::mat3(glm::transpose(glm::inverse(item.model)))[0][0]);
+        p->Set("uColor", m.color);
+        p->Set("uEmission", m.emission);
+        p->Set("uTiling", m.tiling);
+        p->Set("uOffset", m.offset);
         glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white.get());
         if (item.stencil) {
             glEnable(GL_STENCIL_TEST);

@@ -24,9 +24,12 @@ inline bool CanOpenVideo() {
 // Here: go on in this process. RanElsewhere: the test ran in a child under
 // Xvfb and its result is already recorded. Skipped: GTEST_SKIP was given.
 inline DisplayRun NeedDisplay(std::string& childOutput) {
-    if (CanOpenVideo()) return DisplayRun::Here;
-    if (std::getenv("NL_XVFB_CHILD") || std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        return DisplayRun::Skipped;
+    // A desktop session, or the child already under Xvfb: draw here.
+    const bool haveDesktop = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (haveDesktop || std::getenv("NL_XVFB_CHILD")) return CanOpenVideo() ? DisplayRun::Here : DisplayRun::Skipped;
+    // Otherwise the X server CI uses; SDL's offscreen driver when there is none.
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        return CanOpenVideo() ? DisplayRun::Here : DisplayRun::Skipped;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
     char self[4096] = {};
