@@ -1,7 +1,10 @@
 #include "platform/navigation/NavMeshSource.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace platform::navigation {
 
@@ -27,6 +30,10 @@ bool NavMeshSource::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& 
         corners[i] = Vec3(toWorld * Vec4(local, 1.0f));
     }
     if (!math::IsFinite(corners[0]) || !math::IsFinite(corners[7])) return false;
+    const Mat4 cube = toWorld * glm::translate(Mat4(1.0f), center) * glm::scale(Mat4(1.0f), 0.5f * size);
+    const float det = glm::determinant(glm::mat3(cube));
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // flattened by its object's scale
+    solids.push_back({cube, walkableSurface});
     const Vec3 mid = Vec3(toWorld * Vec4(center, 1.0f));
     // Faces as quads of corner numbers (bit 0: +x, bit 1: +y, bit 2: +z).
     static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
@@ -72,6 +79,7 @@ void NavMeshSource::Append(const NavMeshSource& other) {
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
     for (int i : other.indices) indices.push_back(base + i);
     walkable.insert(walkable.end(), other.walkable.begin(), other.walkable.end());
+    solids.insert(solids.end(), other.solids.begin(), other.solids.end());
 }
 
 std::uint64_t NavMeshSource::Hash() const {
@@ -92,6 +100,15 @@ std::uint64_t NavMeshSource::Hash() const {
     }
     if (!indices.empty()) mix(indices.data(), indices.size() * sizeof(int));
     if (!walkable.empty()) mix(walkable.data(), walkable.size());
+    for (const SolidBox& b : solids) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                const float v = b.cubeToWorld[c][r] == 0 ? 0.0f : b.cubeToWorld[c][r];
+                mix(&v, sizeof v);
+            }
+        const unsigned char w = b.walkable ? 1 : 0;
+        mix(&w, 1);
+    }
     return h;
 }
 

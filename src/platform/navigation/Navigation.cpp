@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -60,6 +62,65 @@ bool SettingsValid(const NavMeshBuildSettings& s) {
            std::isfinite(s.agentRadius) && s.agentRadius >= 0 && std::isfinite(s.agentClimb) &&
            s.agentClimb >= 0 && std::isfinite(s.agentSlope) && s.agentSlope > 0 &&
            s.agentSlope < 90;
+}
+
+// Fills each grid column that a solid box crosses from the box's bottom to
+// its top, so nothing can stand inside it. The column's vertical line meets
+// the box (a cube under a matrix) between two faces; the one it leaves by is
+// the top, walkable when the box is and that face is flat enough.
+void RasterizeSolids(rcContext& ctx, const NavMeshSource& source, const rcConfig& cfg, float minUp,
+                     rcHeightfield& hf) {
+    for (const NavMeshSource::SolidBox& box : source.solids) {
+        const Mat4 toCube = glm::inverse(box.cubeToWorld);
+        const glm::mat3 normalToWorld = glm::transpose(glm::mat3(toCube));
+        Vec3 lo(INFINITY), hi(-INFINITY);
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 c = Vec3(box.cubeToWorld * Vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1));
+            lo = glm::min(lo, c);
+            hi = glm::max(hi, c);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - cfg.bmin[0]) / cfg.cs)));
+        const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi.x - cfg.bmin[0]) / cfg.cs)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - cfg.bmin[2]) / cfg.cs)));
+        const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi.z - cfg.bmin[2]) / cfg.cs)));
+        const Vec3 dir = Vec3(toCube * Vec4(0, 1, 0, 0));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const Vec3 origin = Vec3(toCube * Vec4(cfg.bmin[0] + (x + 0.5f) * cfg.cs, 0,
+                                                       cfg.bmin[2] + (z + 0.5f) * cfg.cs, 1));
+                float tNear = -INFINITY, tFar = INFINITY;
+                Vec3 exitNormal(0, 1, 0);
+                bool miss = false;
+                for (int a = 0; a < 3 && !miss; ++a) {
+                    if (std::abs(dir[a]) < 1e-12f) {
+                        miss = std::abs(origin[a]) > 1;
+                        continue;
+                    }
+                    float t1 = (-1 - origin[a]) / dir[a], t2 = (1 - origin[a]) / dir[a];
+                    float side = 1;
+                    if (t1 > t2) {
+                        std::swap(t1, t2);
+                        side = -1;
+                    }
+                    tNear = std::max(tNear, t1);
+                    if (t2 < tFar) {
+                        tFar = t2;
+                        exitNormal = Vec3(0);
+                        exitNormal[a] = side;
+                    }
+                }
+                if (miss || !(tNear <= tFar) || !std::isfinite(tNear) || !std::isfinite(tFar)) continue;
+                const Vec3 n = glm::normalize(normalToWorld * exitNormal);
+                const unsigned char area = box.walkable && n.y > minUp ? RC_WALKABLE_AREA : RC_NULL_AREA;
+                const float ich = 1.0f / cfg.ch;
+                const int smin = std::clamp(static_cast<int>(std::floor((tNear - cfg.bmin[1]) * ich)), 0,
+                                            RC_SPAN_MAX_HEIGHT);
+                const int smax = std::clamp(static_cast<int>(std::ceil((tFar - cfg.bmin[1]) * ich)), smin + 1,
+                                            RC_SPAN_MAX_HEIGHT);
+                rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                          area, cfg.walkableClimb);
+            }
+    }
 }
 
 }  // namespace
@@ -197,6 +258,8 @@ bool Navigation::Build(const NavMeshSource& source) {
               rcRasterizeTriangles(&ctx, verts, nverts, source.indices.data(), areas.data(), ntris,
                                    *solid.p, cfg.walkableClimb);
     if (ok) {
+        // After the faces, so that a box's own top decides whether its column is walkable.
+        RasterizeSolids(ctx, source, cfg, minUp, *solid.p);
         rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid.p);
         rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid.p);
         rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid.p);
@@ -276,7 +339,7 @@ bool Navigation::Build(const NavMeshSource& source) {
     return true;
 }
 
-bool Navigation::BuildFromScene(World& world) { return Build(CollectSceneGeometry(world)); }
+bool Navigation::BuildFromScene(World& world) { return Build(CollectSceneGeometry(world, includeLayers)); }
 
 void Navigation::EnsureBuilt(World& world) {
     if (!built_) BuildFromScene(world);

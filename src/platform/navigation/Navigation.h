@@ -40,6 +40,8 @@ public:
     // Half size of the box searched around a query's start and end for the
     // nearest point of the navmesh. A point farther away fails the query.
     Vec3 queryExtents{1.0f, 2.0f, 1.0f};
+    // Layers whose objects' geometry goes into the mesh (bit n: layer n).
+    std::uint32_t includeLayers = 0xffffffffu;
 
     // Builds the navmesh from triangles. An empty source clears the mesh
     // (scenes without geometry, such as the menu). False, with one error in

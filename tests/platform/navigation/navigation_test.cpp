@@ -41,6 +41,13 @@ struct Room {
     }
 };
 
+// Whether the navmesh covers the floor point `p` (not the top of something above it).
+bool WalkableAt(const Navigation& nav, const Vec3& p) {
+    NavMeshHit hit;
+    return nav.SamplePosition(p, hit, 0.25f) && std::abs(hit.position.x - p.x) < 0.05f &&
+           std::abs(hit.position.z - p.z) < 0.05f;
+}
+
 bool InsideWallFootprint(const Vec3& p) { return std::abs(p.x) < 3 && std::abs(p.z) < 0.5f; }
 
 // Samples every segment of a polyline finely.
@@ -66,6 +73,11 @@ TEST(NavigationPath, GoesAroundAnObstacle) {
         EXPECT_FALSE(InsideWallFootprint(p)) << p.x << ", " << p.z;
         EXPECT_NEAR(p.y, 0, 0.15f);
     });
+    // The 2 m wall is solid: no floor inside it, although an agent would fit
+    // between its bottom and top faces.
+    EXPECT_FALSE(WalkableAt(room.nav, {0, 0, 0}));
+    EXPECT_FALSE(WalkableAt(room.nav, {2, 0, 0}));
+    EXPECT_TRUE(WalkableAt(room.nav, {0, 0, 1}));
 }
 
 struct QueryCase {
@@ -157,6 +169,30 @@ TEST(NavigationBuild, SceneFileGetsItsNavMeshWhenItLoads) {
     for (int i = 0; i < 600 && !agent->hasArrived(); ++i) world.Step(kFrame);
     EXPECT_TRUE(agent->hasArrived());
     EXPECT_LT(glm::distance(agent->transform().position(), Vec3(0, 0, 3)), 0.2f);
+}
+
+// Solid static colliders are scenery; triggers, bodies physics moves and an
+// agent's own collider are not.
+TEST(NavigationBuild, StaticCollidersBlockAndOthersDoNot) {
+    World world;
+    auto& nav = world.Facility<Navigation>();
+    nav.includeLayers = ~(1u << 5);
+    ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/navigation/colliders.json"));
+    ASSERT_TRUE(nav.hasNavMesh());
+    struct Probe {
+        const char* what;
+        Vec3 at;
+        bool walkable;
+    } probes[] = {
+        {"open floor", {-2, 0, -2}, true},    {"under the wall", {0, 0, 0}, false},
+        {"in the trigger zone", {-4, 0, 0}, true}, {"under the moving crate", {4, 0, 0}, true},
+        {"at the pillar", {0, 0, 3}, false},  {"where the agent stands", {-4, 0, -3}, true},
+        {"on a left-out layer", {0, 0, -3}, true},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(WalkableAt(nav, p.at), p.walkable) << p.what;
+    NavMeshPath path;
+    ASSERT_TRUE(nav.CalculatePath({-4, 0, -3}, {-4, 0, 3}, path));
+    EXPECT_EQ(path.corners.size(), 2u);  // straight through the trigger zone
 }
 
 // ---- agents ---------------------------------------------------------------
