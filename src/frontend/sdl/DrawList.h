@@ -18,6 +18,7 @@ struct MeshVertex {
     platform::Vec3 normal;
     platform::Vec2 uv;
     platform::Vec4 color;
+    platform::Vec3 smoothNormal;  // texture channel 3 when the outline prepared it, else 0
 };
 
 // Fills the vertices and one index list per sub-mesh; called only when the
@@ -32,7 +33,18 @@ struct DrawMaterial {
     platform::Vec3 emission{0, 0, 0};
     bool transparent = false;  // blended, drawn after the opaque ones, far to near
     bool unlit = false;
+    // The outline's two passes: the mask marks the object's pixels in the
+    // stencil buffer, the fill draws the mesh pushed out along its normals
+    // where the mask did not mark.
+    enum class Pass { Surface, OutlineMask, OutlineFill };
+    Pass pass = Pass::Surface;
+    GLenum depthFunc = GL_LEQUAL;  // from "_ZTest" (a Direct3D comparison code)
+    float outlineWidth = 0;        // "_OutlineWidth", in pixels of a 720-line screen
 };
+
+// "_ZTest" codes: 1 never, 2 less, 3 equal, 4 less or equal, 5 greater,
+// 6 not equal, 7 greater or equal, 8 always.
+GLenum DepthFuncFromZTest(int code);
 
 struct MeshItem {
     const void* meshKey = nullptr;
@@ -40,7 +52,9 @@ struct MeshItem {
     std::uint64_t meshVersion = 0;
     MeshFill fill;
     platform::Mat4 model{1};
-    std::vector<DrawMaterial> materials;  // one per sub-mesh; the last repeats
+    // One per sub-mesh; materials past the sub-mesh count draw the last
+    // sub-mesh again (extra passes such as the outline).
+    std::vector<DrawMaterial> materials;
     bool castShadows = true;
     bool receiveShadows = true;
     int stencil = 0;  // non-zero: written to the stencil buffer (outlines)

@@ -37,6 +37,17 @@ DrawMaterial ToDraw(const render::Material* m, TextureCache& textures) {
     }
     if (m->HasProperty("_EmissionColor")) d.emission = ToVec3(m->GetColor("_EmissionColor"));
     const std::string& s = m->shader;
+    if (s.find("OutlineMask") != std::string::npos || s.find("Outline/Mask") != std::string::npos)
+        d.pass = DrawMaterial::Pass::OutlineMask;
+    else if (s.find("OutlineFill") != std::string::npos || s.find("Outline/Fill") != std::string::npos ||
+             m->HasProperty("_OutlineWidth"))
+        d.pass = DrawMaterial::Pass::OutlineFill;
+    if (d.pass != DrawMaterial::Pass::Surface) {
+        d.depthFunc = m->HasProperty("_ZTest") ? DepthFuncFromZTest(int(m->GetFloat("_ZTest"))) : GL_LEQUAL;
+        d.outlineWidth = m->GetFloat("_OutlineWidth");
+        if (m->HasProperty("_OutlineColor")) d.color = ToVec4(m->GetColor("_OutlineColor"));
+        return d;
+    }
     d.unlit = s.find("Unlit") != std::string::npos || s == "Sprite";
     d.transparent = d.color.a < 0.999f || s.find("Transparent") != std::string::npos ||
                     (m->HasProperty("_Mode") && m->GetInt("_Mode") >= 2);
@@ -48,12 +59,14 @@ MeshFill FillFrom(const render::Mesh& mesh) {
         const auto& pos = mesh.vertices();
         const auto& nor = mesh.normals();
         const auto uv = mesh.GetUVs2(0);
+        const auto smooth = mesh.uvDimension(3) >= 3 ? mesh.GetUVs3(3) : std::vector<Vec3>{};
         v.resize(pos.size());
         for (std::size_t i = 0; i < pos.size(); ++i) {
             v[i].position = pos[i];
             v[i].normal = i < nor.size() ? nor[i] : Vec3(0, 1, 0);
             v[i].uv = i < uv.size() ? uv[i] : platform::Vec2(0);
             v[i].color = {1, 1, 1, 1};
+            v[i].smoothNormal = i < smooth.size() ? smooth[i] : Vec3(0);
         }
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const auto& tris = mesh.GetTriangles(s);
@@ -99,6 +112,12 @@ void Scatter(const render::ParticleSystem& ps, std::vector<ParticleItem>& out) {
 }
 
 }  // namespace
+
+GLenum DepthFuncFromZTest(int code) {
+    static constexpr GLenum kFuncs[] = {GL_NEVER,   GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return code >= 1 && code <= 8 ? kFuncs[code] : GL_LEQUAL;
+}
 
 void CollectScene(platform::World& world, TextureCache& textures, DrawList& out) {
     // Camera: the main camera's final pose (the brain wrote blends and shake into it).

@@ -117,6 +117,34 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The outline's fill pass: the mesh pushed out along its (smooth) normals by
+// a width measured in pixels of a 720-line screen, so it looks the same at
+// any window size.
+const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in vec3 aSmooth;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform float uWidth;
+uniform vec2 uScreen;
+void main() {
+    vec3 n = dot(aSmooth, aSmooth) > 1e-8 ? aSmooth : aNormal;
+    vec4 clip = uViewProj * uModel * vec4(aPos, 1.0);
+    vec4 clipN = uViewProj * vec4(normalize(uNormalMatrix * n), 0.0);
+    float len = length(clipN.xy);
+    if (len > 1e-6) clip.xy += clipN.xy / len * uWidth * 2.0 / uScreen * clip.w * (uScreen.y / 720.0);
+    gl_Position = clip;
+}
+)";
+
+const char* kOutlineFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
 // Lines and particles: unlit, coloured per vertex, optionally textured.
 const char* kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -176,8 +204,17 @@ platform::Mat4 CameraView::Projection(float aspect) const {
 
 enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8 };
 
+struct Pending {
+    const MeshItem* item;
+    GpuMesh* mesh;
+    std::size_t sub;
+    const DrawMaterial* mat;
+    float depth;
+};
+
 struct SceneRenderer::Impl {
-    Program depth, flat;
+    Program depth, flat, outline;
+    int width = 1, height = 1;
     std::unordered_map<int, std::unique_ptr<Program>> lit;  // by LitFeature bits
     std::string litError;
     Program* Lit(int features);
@@ -201,6 +238,7 @@ struct SceneRenderer::Impl {
     void DrawMeshes(const platform::Mat4& viewProj, const platform::Mat4& lightViewProj, bool shadowsOn,
                     FrameStats& stats);
     void DrawFlat(const platform::Mat4& viewProj, FrameStats& stats);
+    void DrawOutlines(const std::vector<Pending>& passes, const platform::Mat4& viewProj, FrameStats& stats);
     void CollectGarbage();
 };
 
@@ -228,6 +266,7 @@ bool SceneRenderer::Init(std::string& error) {
     }
     if (!impl_->depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
     if (!impl_->flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
+    if (!impl_->outline.Build("outline", kOutlineVertex, kOutlineFragment, error)) return false;
     const unsigned char white[4] = {255, 255, 255, 255};
     impl_->white = MakeRgbaTexture(1, 1, white, false);
     impl_->flatVao = MakeVertexArray();
@@ -273,6 +312,8 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(32));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(48));
     } else {
         glBindVertexArray(m.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo.get());
@@ -330,8 +371,9 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, Frame
     for (const MeshItem& item : list.meshes) {
         if (!item.castShadows) continue;
         bool opaque = false;
-        for (const auto& m : item.materials) opaque |= !m.transparent;
-        if (!opaque) continue;
+        for (const auto& m : item.materials)
+            opaque |= !m.transparent && m.pass == DrawMaterial::Pass::Surface;
+        if (!opaque && !item.materials.empty()) continue;
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
         depth.Set("uModel", item.model);
@@ -377,13 +419,6 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
         return current;
     };
 
-    struct Pending {
-        const MeshItem* item;
-        GpuMesh* mesh;
-        std::size_t sub;
-        const DrawMaterial* mat;
-        float depth;
-    };
     std::vector<Pending> transparent;
     auto draw = [&](const MeshItem& item, GpuMesh& mesh, std::size_t sub, const DrawMaterial& m) {
         int features = 0;
@@ -417,13 +452,20 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     static const DrawMaterial kDefault;
+    std::vector<Pending> outlines;
     for (const MeshItem& item : list.meshes) {
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
-        for (std::size_t s = 0; s < mesh->submeshes.size(); ++s) {
+        const std::size_t passes = std::max(mesh->submeshes.size(), item.materials.size());
+        for (std::size_t i = 0; i < passes; ++i) {
+            const std::size_t s = std::min(i, mesh->submeshes.size() - 1);
             const DrawMaterial& m = item.materials.empty()          ? kDefault
-                                    : s < item.materials.size() ? item.materials[s]
+                                    : i < item.materials.size() ? item.materials[i]
                                                                 : item.materials.back();
+            if (m.pass != DrawMaterial::Pass::Surface) {
+                outlines.push_back({&item, mesh, s, &m, 0});
+                continue;
+            }
             if (m.transparent || m.color.a < 0.999f) {
                 const platform::Vec3 centre(item.model[3]);
                 transparent.push_back({&item, mesh, s, &m, glm::length(centre - list.camera.position)});
@@ -440,7 +482,52 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
     for (const Pending& p : transparent) draw(*p.item, *p.mesh, p.sub, *p.mat);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawOutlines(outlines, viewProj, stats);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::Impl::DrawOutlines(const std::vector<Pending>& passes, const platform::Mat4& viewProj,
+                                       FrameStats& stats) {
+    if (passes.empty()) return;
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glDepthMask(GL_FALSE);
+    for (const Pending& p : passes) {
+        const DrawMaterial& m = *p.mat;
+        glDepthFunc(m.depthFunc);
+        if (m.pass == DrawMaterial::Pass::OutlineMask) {
+            // Marks the object's pixels; no colour.
+            depth.Use();
+            depth.Set("uLightViewProj", viewProj);
+            depth.Set("uModel", p.item->model);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        } else {
+            outline.Use();
+            outline.Set("uViewProj", viewProj);
+            outline.Set("uModel", p.item->model);
+            glUniformMatrix3fv(outline.Uniform("uNormalMatrix"), 1, GL_FALSE,
+                               &glm::mat3(glm::transpose(glm::inverse(p.item->model)))[0][0]);
+            outline.Set("uWidth", m.outlineWidth);
+            outline.Set("uScreen", platform::Vec2(width, height));
+            outline.Set("uColor", m.color);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        }
+        glBindVertexArray(p.mesh->vao.get());
+        const auto& [first, count] = p.mesh->submeshes[p.sub];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_BLEND);
+        ++stats.outlinePasses;
+    }
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void SceneRenderer::Impl::DrawFlat(const platform::Mat4& viewProj, FrameStats& stats) {
@@ -533,6 +620,8 @@ void SceneRenderer::Impl::CollectGarbage() {
 void SceneRenderer::Draw(platform::World& world, int width, int height) {
     Impl& I = *impl_;
     ++I.frame;
+    I.width = std::max(1, width);
+    I.height = std::max(1, height);
     stats_ = {};
     I.textures.SetAssetsDir(world.assetsDir());
     I.list = {};

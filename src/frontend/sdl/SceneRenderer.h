@@ -45,6 +45,7 @@ struct FrameStats {
     int shadowCasters = 0;
     int lines = 0;
     int particles = 0;
+    int outlinePasses = 0;
 };
 
 class SceneRenderer {

@@ -147,6 +147,26 @@ TEST(WindowSmoke, DifferentScenesGiveDifferentPictures) {
     EXPECT_GT(red, 50);
 }
 
+TEST(WindowSmoke, OutlinePassesDrawARimAroundTheObjectOnly) {
+    NL_NEED_DISPLAY();
+    Stage s;
+    ASSERT_TRUE(s.Open("outline.json"));
+    const Image img = s.Render();
+    EXPECT_EQ(s.session->view().scene().stats().outlinePasses, 2);
+    auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
+    auto blue = [](const std::uint8_t* p) { return p[2] > 90 && p[0] < 90; };
+    EXPECT_TRUE(blue(img.At(kW / 2, kH / 2))) << "the box itself is not covered";
+    // Walking right from the centre: box, then rim, then sky.
+    int x = kW / 2;
+    while (x < kW && blue(img.At(x, kH / 2))) ++x;
+    int rim = 0;
+    while (x < kW && yellow(img.At(x, kH / 2))) ++x, ++rim;
+    EXPECT_GE(rim, 3);
+    EXPECT_LE(rim, 12);
+    ASSERT_LT(x, kW);
+    EXPECT_LT(img.At(x + 2, kH / 2)[0], 30) << "sky past the rim";
+}
+
 TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
     NL_NEED_DISPLAY();
     Stage s;
