@@ -5,6 +5,10 @@
 #include <CLI/CLI.hpp>
 
 #include "frontend/headless/HeadlessRunner.h"
+#include "frontend/headless/Replay.h"
+#ifdef NL_HAVE_SDL
+#include "frontend/sdl/WindowedRunner.h"
+#endif
 #include "platform/app/Log.h"
 #include "platform/storage/PersistedStore.h"
 #include "platform/storage/PrefsTool.h"
@@ -27,6 +31,22 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platformName, "Play as desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
 
+    std::string script;
+    std::string replay;
+    cli.add_option("--script", script, "Feed the timed inputs of this script file (headless)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--replay", replay, "Play a recorded run back headless and print its world hash")
+        ->check(CLI::ExistingFile);
+#ifdef NL_HAVE_SDL
+    frontend::sdl::WindowOptions window;
+    cli.add_option("--width", window.width, "Window width in pixels")->check(CLI::Range(160, 16384));
+    cli.add_option("--height", window.height, "Window height in pixels")->check(CLI::Range(120, 16384));
+    cli.add_flag("--fullscreen", window.fullscreen, "Start in fullscreen (F11 toggles)");
+    cli.add_option("--screenshot", window.screenshot, "Write a PNG of the frame after --frames N, then exit");
+    bool noVsync = false;
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+#endif
+
     auto* prefs = cli.add_subcommand("prefs", "Print or change the saved data");
     std::vector<std::string> prefsArgs;
     bool prefsString = false;
@@ -47,9 +67,22 @@ int main(int argc, char** argv) {
     }
 
     options.dataDir = dataDir;
+    options.script = script;
     platform::ParseRuntimePlatform(platformName, options.platform);
-    if (!headless) {
-        std::cerr << "nightlight: the windowed front end is not built yet; running headless instead.\n";
+    if (!replay.empty()) {
+        std::string hash;
+        const int code = frontend::PlayReplay(replay, options, &hash);
+        if (code == 0) std::cout << hash << "\n";
+        return code;
     }
+#ifdef NL_HAVE_SDL
+    if (!headless) {
+        window.vsync = !noVsync;
+        options.headless = false;
+        return frontend::sdl::RunWindowed(options, window);
+    }
+#else
+    if (!headless) std::cerr << "nightlight: built without the window; running headless instead.\n";
+#endif
     return frontend::RunHeadless(options);
 }

@@ -1,5 +1,8 @@
 #include "frontend/headless/HeadlessRunner.h"
 
+#include <optional>
+
+#include "frontend/headless/InputScript.h"
 #include "game/Game.h"
 #include "platform/app/Log.h"
 #include "platform/scene/World.h"
@@ -30,12 +33,24 @@ int RunHeadless(const RunOptions& options) {
         platform::log::Error("--fps must be positive");
         return 2;
     }
+    std::optional<InputScript> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = InputScript::Load(options.script, error);
+        if (!script) {
+            platform::log::Error("{}", error);
+            return 2;
+        }
+    }
     auto world = CreateGameWorld(options);
     if (!world) return 1;
     const float step = 1.0f / static_cast<float>(options.fps);
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (script) script->Apply(*world);
         world->Step(step);
         if (world->app.quitRequested()) break;
+        // A scripted run without a frame count ends with its script.
+        if (script && options.frames < 0 && script->finished()) break;
     }
     world->store().Save();
     platform::log::Info("headless run ended after {} frames ({:.2f} s of game time) in scene {}",

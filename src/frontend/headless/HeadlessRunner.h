@@ -22,6 +22,7 @@ struct RunOptions {
     std::uint64_t seed = 1;
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
     bool headless = true;
+    std::filesystem::path script;   // timed inputs fed in before each frame (empty: none)
 };
 
 // A World with the game installed, its store opened in the data directory,
