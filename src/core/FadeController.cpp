@@ -11,7 +11,9 @@ NL_REGISTER_COMPONENT(FadeController) {
     t.Method("HideFade", &FadeController::HideFade);
 }
 
-void FadeController::Awake() { group = GetComponent<platform::ui::CanvasGroup>(); }
+void FadeController::Awake() {
+    group = GetComponent<platform::ui::CanvasGroup>();
+}
 
 // A manager may call in before this overlay's own Awake ran (the story
 // manager sets its level up while the scene is still waking), so the group is
@@ -19,8 +21,9 @@ void FadeController::Awake() { group = GetComponent<platform::ui::CanvasGroup>()
 platform::ui::CanvasGroup* FadeController::Group() {
     if (!group) group = GetComponent<platform::ui::CanvasGroup>();
     if (!group) {
-        platform::log::Error("FadeController on '{}' has no CanvasGroup on its object; the fade cannot run",
-                             gameObject().name);
+        platform::log::Error(
+            "FadeController on '{}' has no CanvasGroup on its object; the fade cannot run",
+            gameObject().name);
         return nullptr;
     }
     return group.get();

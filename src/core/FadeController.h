@@ -9,8 +9,8 @@
 class FadeController : public platform::Component {
 public:
     platform::Ref<platform::ui::CanvasGroup> group;  // on the same object, taken at Awake
-    bool fadeIn = false;   // running towards opaque
-    bool fadeOut = false;  // running towards clear
+    bool fadeIn = false;                             // running towards opaque
+    bool fadeOut = false;                            // running towards clear
 
     void Awake() override;
     void Update() override;

@@ -7,9 +7,9 @@ namespace game {
 
 // Saved keys. Case-sensitive; every value is one int or one string.
 namespace keys {
-inline constexpr const char* LevelIndex = "LevelIndex";        // highest unlocked story level, 0..12
-inline constexpr const char* NightIndex = "NightIndex";        // highest unlocked night, 0..nights
-inline constexpr const char* Currency = "Currency";            // coins, >= 0
+inline constexpr const char* LevelIndex = "LevelIndex";  // highest unlocked story level, 0..12
+inline constexpr const char* NightIndex = "NightIndex";  // highest unlocked night, 0..nights
+inline constexpr const char* Currency = "Currency";      // coins, >= 0
 inline constexpr const char* normalLevelAd = "normalLevelAd";  // 1: story levels unlocked by ads
 inline constexpr const char* nightLevelAd = "nightLevelAd";    // 1: nights unlocked by ads
 inline constexpr const char* LocaleKey = "LocaleKey";          // position of the chosen language

@@ -9,7 +9,9 @@ NL_REGISTER_COMPONENT(InitializeController) {
     t.Method("LoadSceneAfterTime", &InitializeController::LoadSceneAfterTime);
 }
 
-void InitializeController::Start() { StartRoutine(LoadSceneAfterTime(loadingTime)); }
+void InitializeController::Start() {
+    StartRoutine(LoadSceneAfterTime(loadingTime));
+}
 
 platform::Routine InitializeController::LoadSceneAfterTime(float time) {
     co_await platform::Seconds{time};

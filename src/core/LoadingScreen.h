@@ -1,0 +1,20 @@
+#pragma once
+// The menu's loader: loads a mode's scene in the background behind an
+// overlay whose bar runs from 0% to 100% on a timer, and only then lets the
+// new scene replace the menu.
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+class LoadingScreen : public platform::Component {
+public:
+    platform::Ref<platform::GameObject>
+        loadingScreen;                               // the overlay; left on until the scene changes
+    platform::Ref<platform::ui::Image> loadingBar;   // filled 0..1
+    platform::Ref<platform::ui::Text> progressText;  // "37%"
+
+    // levelIndex is a scene build index, not a story level.
+    void LoadScene(int levelIndex);
+    platform::Routine LoadSceneAsynchronously(int levelIndex);
+};

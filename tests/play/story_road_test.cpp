@@ -1,0 +1,146 @@
+// The road of one story level, played the way a player does: the game starts
+// in the start-up scene, the menu's level button is tapped, the loading screen
+// runs, the level is set up, the player walks into the level's last zone, and
+// the progress is in the save afterwards.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GameState.h"
+#include "core/Instance.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "platform/app/Log.h"
+#include "platform/data/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/World.h"
+#include "platform/storage/PersistedStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "story/GameManager.h"
+#include "support/TempFiles.h"
+
+namespace {
+
+// The level's last destination: entering it completes the level, as a
+// mission zone with a level-winning destination does.
+class LevelGoalZone : public platform::Component {
+public:
+    void OnTriggerEnter(platform::Collider& other) override {
+        if (!other.gameObject().CompareTag("Player")) return;
+        if (GameManager* gm = world().FindObjectOfType<GameManager>()) gm->LevelComplete();
+    }
+};
+NL_REGISTER_COMPONENT(LevelGoalZone) {}
+
+constexpr float kFrame = 1.0f / 60;
+
+bool StepUntil(platform::World& world, const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (done()) return true;
+        world.Step(kFrame);
+    }
+    return done();
+}
+
+platform::GameObject* Named(platform::World& world, const std::string& name) {
+    for (platform::GameObject* o : world.AllObjects())
+        if (o->name == name && !o->destroyPending()) return o;
+    return nullptr;
+}
+
+// A finger down and up on the middle of the object's rectangle.
+void Tap(platform::World& world, platform::GameObject& target) {
+    const platform::Rect r = target.GetComponent<platform::ui::RectTransform>()->GetScreenRect();
+    const platform::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    auto& input = world.Facility<platform::input::Input>();
+    input.PushTouch(0, platform::input::TouchPhase::Began, at);
+    world.Step(kFrame);
+    input.PushTouch(0, platform::input::TouchPhase::Ended, at);
+    world.Step(kFrame);
+}
+
+TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
+    testsupport::TempFolder dir;
+    platform::log::LogCapture log;
+    {
+        frontend::RunOptions options;
+        options.dataDir = dir.path();
+        auto world = frontend::CreateGameWorld(options);
+        ASSERT_TRUE(world);
+        ASSERT_EQ(world->activeSceneBuildIndex(), game::scenes::Startup);
+
+        // Start-up → menu after its two seconds; the holder comes along.
+        ASSERT_TRUE(StepUntil(
+            *world, [&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 3));
+        EXPECT_GE(world->time.time, 2.0);
+        ASSERT_TRUE(Instance::instance);
+        const Instance* holder = Instance::instance.get();
+
+        // The button of level 5 (shown as "6").
+        platform::GameObject* button = Named(*world, "Level6");
+        ASSERT_NE(button, nullptr);
+        Tap(*world, *button);
+        EXPECT_EQ(GameManager::levelIndex, 5);
+        platform::GameObject* overlay = Named(*world, "LoadingScreen");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->activeSelf());
+
+        std::vector<std::string> percents;
+        platform::ui::Text* percent = Named(*world, "Percent")->GetComponent<platform::ui::Text>();
+        ASSERT_TRUE(StepUntil(
+            *world,
+            [&] {
+                if (world->activeSceneBuildIndex() == game::scenes::Story) return true;
+                if (percents.empty() || percents.back() != percent->text)
+                    percents.push_back(percent->text);
+                return false;
+            },
+            5));
+        ASSERT_FALSE(percents.empty());
+        EXPECT_EQ(percents.back(), "100%");
+
+        // The story scene plays level 5 with the same holder.
+        EXPECT_EQ(log.Count(platform::log::Level::Info, "Load my level: 5"), 1);
+        EXPECT_EQ(Instance::instance.get(), holder);
+        EXPECT_EQ(world->FindObjectsOfType<Instance>().size(), 1u);
+        GameManager* gm = world->FindObjectOfType<GameManager>();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_TRUE(Named(*world, "Level5")->activeSelf());
+        StepUntil(
+            *world, [] { return false; }, 1.2);  // the fade-in
+        EXPECT_FALSE(Named(*world, "Fade")->activeSelf());
+
+        // The level's last zone, a little ahead of the player, and a walk into it.
+        platform::GameObject* player = gm->player.get();
+        platform::Transform& body = player->transform();
+        const platform::Vec3 ahead = body.forward();
+        platform::GameObject* goal = world->CreateObject("Goal");
+        goal->transform().SetPosition(body.position() + ahead * 1.5f + platform::Vec3(0, 1, 0));
+        auto* zone = goal->AddComponent<platform::BoxCollider>();
+        zone->isTrigger = true;
+        zone->size = {0.8f, 2, 0.8f};
+        goal->AddComponent<LevelGoalZone>();
+        auto* mover = player->GetComponent<platform::CharacterController>();
+        ASSERT_TRUE(StepUntil(
+            *world,
+            [&] {
+                mover->Move(ahead * (2.0f * kFrame));
+                return gm->winBool;
+            },
+            3));
+
+        // The completion panel four seconds later.
+        EXPECT_TRUE(StepUntil(
+            *world, [&] { return Named(*world, "LevelCompletePanel")->activeSelf(); }, 4.5));
+        EXPECT_GE(world->store().GetInt(game::keys::Currency), 200);
+    }
+
+    auto store = platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3");
+    EXPECT_EQ(store->GetInt(game::keys::LevelIndex), 6);
+    EXPECT_EQ(store->GetInt(game::keys::Currency), 200);
+}
+
+}  // namespace
