@@ -1,0 +1,122 @@
+// A windowed run's glue: what the player does is given to the game and
+// recorded for the replay, focus loss pauses a game scene, and the runner's
+// screenshot and replay files come out of a short run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "frontend/headless/Replay.h"
+#include "frontend/sdl/DisplaySupport.h"
+#include "frontend/sdl/GameSession.h"
+#include "frontend/sdl/Window.h"
+#include "frontend/sdl/WindowedRunner.h"
+#include "platform/Engine.h"
+#include "platform/data/Registry.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+
+namespace frontend::sdl_test {
+
+class PausingManager : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> pausePanel;
+    void GamePause() { world().time.timeScale = 0; }
+    void GameResume() { world().time.timeScale = 1; }
+};
+
+NL_REGISTER_COMPONENT(PausingManager) {
+    t.Field("pausePanel", &PausingManager::pausePanel);
+    t.Method("GamePause", &PausingManager::GamePause);
+    t.Method("GameResume", &PausingManager::GameResume);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using frontend::InputCommand;
+using K = InputCommand::Kind;
+
+fs::path TempDir(const char* tag) {
+    auto dir = fs::temp_directory_path() / (std::string("nl-") + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(GameSession, InputReachesTheGameIsRecordedAndFocusLossPauses) {
+    NL_NEED_DISPLAY();
+    platform::World world;
+    platform::InstallFacilities(world);
+    auto* manager = world.CreateObject("Manager")->AddComponent<PausingManager>();
+    manager->pausePanel = world.CreateObject("PausePanel");
+    sdl::WindowOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.vsync = false;
+    std::string error;
+    auto window = sdl::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    sdl::GameSession session(world, *window);
+    ASSERT_TRUE(session.Init(error)) << error;
+    EXPECT_EQ(world.app.screenWidth, window->drawableWidth());
+
+    const auto dir = TempDir("session");
+    frontend::ReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Open(dir, {}));
+    session.SetRecorder(&recorder);
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_D;
+    session.HandleEvent(e);
+    session.Frame(1.0f / 60);
+    EXPECT_EQ(world.Facility<platform::input::Input>().GetAxisRaw("Horizontal"), 1.0f);
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    session.HandleEvent(e);
+    EXPECT_EQ(world.time.timeScale, 0.0f) << "the scene's own pause ran";
+    session.Frame(1.0f / 60);
+    EXPECT_EQ(world.Facility<platform::input::Input>().GetAxisRaw("Horizontal"), 0.0f) << "keys let go";
+    recorder.Close();
+
+    frontend::ReplayFile file;
+    ASSERT_TRUE(frontend::ReadReplay(recorder.path(), file, error)) << error;
+    ASSERT_EQ(file.frames.size(), 2u);
+    ASSERT_EQ(file.frames[0].inputs.size(), 1u);
+    EXPECT_EQ(file.frames[0].inputs[0].key, platform::input::Key::D);
+    std::vector<K> kinds;
+    for (const auto& c : file.frames[1].inputs) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<K>{K::ReleaseAll, K::Pause, K::Background}));
+    fs::remove_all(dir);
+}
+
+TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
+    NL_NEED_DISPLAY();
+    const auto dir = TempDir("windowed-run");
+    frontend::RunOptions options;
+    options.dataDir = dir;
+    options.frames = 4;
+    sdl::WindowOptions window;
+    window.width = 320;
+    window.height = 180;
+    window.vsync = false;
+    window.screenshot = (dir / "shot.png").string();
+    ASSERT_EQ(sdl::RunWindowed(options, window), 0);
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    frontend::ReplayFile file;
+    std::string error;
+    ASSERT_TRUE(frontend::ReadReplay(dir / "last.replay", file, error)) << error;
+    EXPECT_EQ(file.frames.size(), 4u);
+    for (const auto& f : file.frames) EXPECT_FLOAT_EQ(f.dt, 1.0f / 60) << "screenshot runs step at the fixed rate";
+    std::string first, second;
+    EXPECT_EQ(frontend::PlayReplay(dir / "last.replay", options, &first), 0);
+    EXPECT_EQ(frontend::PlayReplay(dir / "last.replay", options, &second), 0);
+    EXPECT_EQ(first, second);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace frontend::sdl_test
