@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <iostream>
 
 #include "frontend/headless/GamePause.h"
@@ -28,6 +30,14 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     }
     std::string error;
     auto window = Window::Open(windowOptions, error);
+    // SDL falls back to an invisible offscreen surface when there is no
+    // display. Good for screenshots; a player would only see nothing happen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && windowOptions.screenshot.empty() && driver && std::string_view(driver) == "offscreen" &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        window.reset();
+        error = "no display";
+    }
     if (!window) {
         SDL_Quit();
         if (!windowOptions.screenshot.empty()) {
