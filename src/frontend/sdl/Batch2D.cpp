@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/app/Log.h"
+
 namespace frontend::sdl {
 namespace {
 
@@ -36,7 +38,10 @@ void main() {
 
 bool Batch2D::Init(std::string& error) {
     if (!program_.Build("ui", kVertex, kFragment, error)) return false;
-    if (!font_.Load(FontAtlas::kDefaultFont, error)) return false;
+    // Without the font the game still runs, only without words.
+    std::string fontError;
+    const bool haveFont = font_.Load(FontAtlas::kDefaultFont, fontError);
+    if (!haveFont) platform::log::Error("{}; texts are not drawn (install fonts-dejavu-core)", fontError);
     vao_ = MakeVertexArray();
     vbo_ = MakeBuffer();
     glBindVertexArray(vao_.get());
@@ -55,8 +60,9 @@ bool Batch2D::Init(std::string& error) {
     fontTexture_ = MakeTexture();
     glBindTexture(GL_TEXTURE_2D, fontTexture_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasWidth(), font_.atlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font_.bitmap().data());
+    const unsigned char blank = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, haveFont ? font_.atlasWidth() : 1, haveFont ? font_.atlasHeight() : 1, 0,
+                 GL_RED, GL_UNSIGNED_BYTE, haveFont ? font_.bitmap().data() : &blank);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -38,14 +38,23 @@ void GameSession::UpdateScreen() {
 void GameSession::Give(const InputCommand& c) {
     // The ad card sits above the game: presses on it go to the ad, not the game.
     const auto& hits = view_.ui().adHits();
-    if (hits.cardUp && c.kind == InputCommand::Kind::MouseButton && c.id == 0) {
-        if (c.down) {
-            const platform::Vec2 p = mapper_.mousePosition();
+    const bool press = (c.kind == InputCommand::Kind::MouseButton && c.id == 0 && c.down) ||
+                       (c.kind == InputCommand::Kind::Touch && c.phase == platform::input::TouchPhase::Began);
+    if (c.kind == InputCommand::Kind::Touch && adFingers_.count(c.id)) {
+        // The rest of a finger that went down on the card.
+        if (c.phase == platform::input::TouchPhase::Ended || c.phase == platform::input::TouchPhase::Canceled)
+            adFingers_.erase(c.id);
+        return;
+    }
+    if (hits.cardUp && (press || (c.kind == InputCommand::Kind::MouseButton && c.id == 0))) {
+        if (press) {
+            const platform::Vec2 p = c.kind == InputCommand::Kind::Touch ? c.position : mapper_.mousePosition();
             InputCommand ad = InputCommand::Simple(hits.close.Contains(p) ? InputCommand::Kind::AdClose
                                                                           : InputCommand::Kind::AdClick);
             ad.id = -1;
             pending_.push_back(ad);
             ApplyInput(world_, ad);
+            if (c.kind == InputCommand::Kind::Touch) adFingers_.insert(c.id);
         }
         return;
     }

@@ -2,6 +2,7 @@
 // One windowed run's frame: SDL events in, the game's step, the picture out.
 // The runner loops it; tests and the benchmark drive it frame by frame.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
     MixerBackend* mixer_ = nullptr;
     std::vector<InputCommand> pending_;  // this frame's input, for the replay
     std::vector<InputCommand> scratch_;
+    std::set<int> adFingers_;  // fingers that went down on the ad card
     bool quit_ = false;
     bool screenshotAsked_ = false;
     double stepMs_ = 0, drawMs_ = 0;

@@ -8,6 +8,7 @@
 #include "frontend/sdl/UiRenderer.h"
 #include "frontend/sdl/Window.h"
 #include "platform/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
@@ -196,6 +197,26 @@ TEST(UiDrawing, AdCardCoversTheGameAndItsCloseButtonCloses) {
     s.Render();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(screen.Card().has_value());
+
+    // A finger works the same, and the game never hears of it.
+    closed = false;
+    serial = screen.OpenCard(card, {[&] {
+                                        closed = true;
+                                        screen.RemoveCard(serial);
+                                    },
+                                    nullptr});
+    s.Render();
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = cx / kW;
+    e.tfinger.y = cy / kH;
+    s.session->HandleEvent(e);
+    e.type = SDL_FINGERUP;
+    s.session->HandleEvent(e);
+    s.Render();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(s.world.Facility<platform::input::Input>().touchCount(), 0);
 }
 
 }  // namespace
