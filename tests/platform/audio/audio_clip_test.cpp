@@ -283,3 +283,26 @@ TEST(ClipLibrary, SceneFieldsNameClipsAndAMissingOneOnlyWarns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every sound the game ships reads with a real length, so nothing stands in silently.
+TEST(ClipLibrary, ShippedClipsAllHaveALength) {
+    const std::filesystem::path dir = std::filesystem::path(NL_ASSETS_DIR) / "audio";
+    platform::audio::ClipLibrary lib(dir);
+    platform::log::LogCapture log;
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const auto ext = e.path().extension();
+        if (ext != ".ogg" && ext != ".wav") continue;
+        const auto clip = lib.Load(e.path().stem().string());
+        EXPECT_FALSE(clip->missing) << e.path();
+        EXPECT_GT(clip->length, 0.05f) << e.path();
+        EXPECT_GT(clip->frequency, 0) << e.path();
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+}  // namespace
