@@ -83,6 +83,7 @@ struct ColliderProxy : Owner {
     std::unique_ptr<btDefaultMotionState> motion;  // character movers only
     bool inWorld = false;
     bool moving = false;          // belongs to a body or is a mover: pairs with static colliders
+    bool movedByCode = false;     // a static collider that code has moved counts as moving from then on
     bool triggerApplied = false;
     BodyProxy* attached = nullptr;  // the body it moves with, as a child or not
     Pose pose;  // world pose (own object) or pose relative to the body (child)

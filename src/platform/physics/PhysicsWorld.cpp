@@ -486,7 +486,7 @@ void WorldImpl::ResolvePlacement(ColliderProxy& p) {
                    "body's motion (set convex for that)",
                    true);
     BodyProxy* target = (attached && !trigger && !concave) ? attached : nullptr;
-    const bool moving = p.character || attached != nullptr;
+    const bool moving = p.character || attached != nullptr || p.movedByCode;
     p.parentSeen = p.collider->transform().parent();
 
     bool placed = false;
@@ -727,6 +727,14 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
     if (!p.usable) return;
     const Pose pose = ColliderWorldPose(*p.collider, d);
     if (p.object) {
+        if (p.posed && !p.moving && !(pose == p.pose)) {
+            // Something walked or slid it (an agent, a tween): it now meets
+            // static colliders too, so its zone hears what it runs into.
+            p.movedByCode = p.moving = true;
+            p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                        btCollisionObject::CF_KINEMATIC_OBJECT);
+            p.object->forceActivationState(DISABLE_DEACTIVATION);
+        }
         if (!p.posed || !(pose == p.pose) || !p.inWorld) PlaceObject(p, pose);
     } else if (p.body) {
         BodyProxy& b = *p.body;

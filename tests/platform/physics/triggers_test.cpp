@@ -118,6 +118,21 @@ TEST(Triggers, StaticCollidersNeverReportEachOther) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST(Triggers, AColliderMovedByCodeMeetsStaticOnes) {
+    // A walking character without a body: its zone still finds the door.
+    World world;
+    Log log;
+    Box(world, "Door", {0, 1, 5}, {2, 2, 0.2f});
+    GameObject* walker = Box(world, "Walker", {0, 1, 0}, {1, 1, 1}, true);
+    walker->AddComponent<Probe>()->log = &log;
+    Frames(world, 2);
+    for (int i = 1; i <= 50; ++i) {
+        walker->transform().SetPosition({0, 1, i * 0.1f});
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(log, (Log{"enter Door"}));
+}
+
 TEST(Triggers, ReachTheBodysObjectFromAChildCollider) {
     World world;
     Log log;
@@ -185,6 +200,31 @@ TEST(Triggers, ZoneSwitchingItselfOffInEnterGivesExitsAfterwards) {
     // Both sides hear the enter before either hears the exit.
     EXPECT_EQ(r.log, (Log{"zone: enter Mover", "fire for Mover", "mover: enter Zone", "zone: exit Mover",
                           "mover: exit Zone"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Triggers, SceneUnloadEndsOverlapsSilently) {
+    Log log;
+    World world;
+    GameObject* zone = Box(world, "Zone", {0, 1, 0}, {2, 2, 2}, true);
+    zone->AddComponent<Probe>()->log = &log;
+    GameObject* keeper = Box(world, "Keeper", {0, 1, 0}, {0.5f, 0.5f, 0.5f});
+    keeper->AddComponent<platform::Rigidbody>()->isKinematic = true;
+    keeper->AddComponent<Probe>()->log = &log;
+    world.DontDestroyOnLoad(keeper);
+    Frames(world, 2);
+    ASSERT_EQ(log.size(), 2u);
+    log.clear();
+    ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/physics/bodies.json"));
+    Frames(world, 3);
+    EXPECT_TRUE(log.empty());
+    // The survivor still works with the new scene's colliders.
+    keeper->transform().SetPosition({0, 1, 0});  // inside the new scene's crate
+    Frames(world, 2);
+    EXPECT_TRUE(Physics(world).CheckSphere({0, 1, 0}, 0.1f, platform::LayerMask::GetMask({8})));
 }
 
 }  // namespace
