@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "frontend/headless/HeadlessRunner.h"
 #include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/SceneRenderer.h"
 #include "frontend/sdl/UiRenderer.h"
@@ -165,6 +166,50 @@ TEST(WindowSmoke, OutlinePassesDrawARimAroundTheObjectOnly) {
     EXPECT_LE(rim, 12);
     ASSERT_LT(x, kW);
     EXPECT_LT(img.At(x + 2, kH / 2)[0], 30) << "sky past the rim";
+}
+
+// The game's own menu and first story level, once they are in the build list.
+TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
+    NL_NEED_DISPLAY();
+    std::vector<Image> shots;
+    for (int scene : {1, 2}) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("nl-game-scene-" + std::to_string(::getpid()) + "-" + std::to_string(scene));
+        RunOptions o;
+        o.dataDir = dir;
+        o.scene = 0;
+        o.headless = false;
+        auto world = CreateGameWorld(o);
+        ASSERT_TRUE(world);
+        if (world->sceneCountInBuildSettings() <= scene) GTEST_SKIP() << "scene " << scene << " is not built yet";
+        ASSERT_TRUE(world->LoadSceneIndexNow(scene));
+        world->app.screenWidth = kW;
+        world->app.screenHeight = kH;
+        WindowOptions wo;
+        wo.width = kW;
+        wo.height = kH;
+        wo.vsync = false;
+        std::string error;
+        auto window = Window::Open(wo, error);
+        ASSERT_TRUE(window) << error;
+        {
+            GameSession session(*world, *window);
+            ASSERT_TRUE(session.Init(error)) << error;
+            // Long enough for a fade-in to clear.
+            for (int i = 0; i < 90; ++i) session.Frame(1.0f / 30);
+            shots.push_back(session.Capture());
+            EXPECT_GT(session.view().ui().textsDrawn(), 0) << "scene " << scene << " shows some text";
+        }
+        std::set<int> colours;
+        const Image& img = shots.back();
+        for (std::size_t i = 0; i < img.pixels.size(); i += 4)
+            colours.insert((img.pixels[i] >> 3) << 10 | (img.pixels[i + 1] >> 3) << 5 | (img.pixels[i + 2] >> 3));
+        EXPECT_GT(colours.size(), 50u) << "scene " << scene << " is not one flat colour";
+        world.reset();
+        window.reset();
+        std::filesystem::remove_all(dir);
+    }
+    EXPECT_GT(MeanDifference(shots[0], shots[1]), 10.0) << "the menu and the story level look different";
 }
 
 TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
