@@ -1,6 +1,8 @@
 // One windowed frame at 1280x720 on whatever GL there is (Mesa's llvmpipe in
 // CI): the game's step and the drawing, each in milliseconds per frame. Draws
 // the story scene when the build list has one, else the test room.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -83,3 +85,5 @@ void BM_WindowedFrame1280x720(benchmark::State& state) {
 BENCHMARK(BM_WindowedFrame1280x720)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#endif  // NL_HAVE_SDL

@@ -1,5 +1,7 @@
 // Text layout without a window: UTF-8 decoding, the glyphs the game's six
 // languages need, word wrapping and alignment.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include "frontend/sdl/FontAtlas.h"
@@ -80,3 +82,5 @@ TEST_F(FontAtlasLayout, WrapsAtWordsAndAligns) {
 
 }  // namespace
 }  // namespace frontend::sdl
+
+#endif  // NL_HAVE_SDL

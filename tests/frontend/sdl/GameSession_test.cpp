@@ -1,6 +1,8 @@
 // A windowed run's glue: what the player does is given to the game and
 // recorded for the replay, focus loss pauses a game scene, and the runner's
 // screenshot and replay files come out of a short run.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -120,3 +122,5 @@ TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
 
 }  // namespace
 }  // namespace frontend::sdl_test
+
+#endif  // NL_HAVE_SDL

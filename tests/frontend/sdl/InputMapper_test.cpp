@@ -1,4 +1,6 @@
 // SDL events become the game's input: fed as SDL_Event structs, no window.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include "frontend/sdl/InputMapper.h"
@@ -290,3 +292,5 @@ TEST(InputMapper, LookSettingsComeFromTheStore) {
 
 }  // namespace
 }  // namespace frontend::sdl
+
+#endif  // NL_HAVE_SDL

@@ -1,6 +1,8 @@
 // The mixer backend on SDL's dummy audio device: voices start, stop, pause
 // and survive the window going to the background, from files and from
 // samples made in code; a broken or missing sound never stops the game.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -93,3 +95,5 @@ TEST(MixerBackend, MissingBrokenOrFinishedSoundsAreHarmless) {
 
 }  // namespace
 }  // namespace frontend::sdl
+
+#endif  // NL_HAVE_SDL

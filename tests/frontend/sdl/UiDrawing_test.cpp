@@ -1,6 +1,8 @@
 // The interface model on screen: placement from the reference resolution,
 // group opacity, greyed buttons, radial fills, aligned text, open dropdown
 // lists, and the simulated ads with a close button that works.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 
 #include "frontend/sdl/DisplaySupport.h"
@@ -221,3 +223,5 @@ TEST(UiDrawing, AdCardCoversTheGameAndItsCloseButtonCloses) {
 
 }  // namespace
 }  // namespace frontend::sdl
+
+#endif  // NL_HAVE_SDL

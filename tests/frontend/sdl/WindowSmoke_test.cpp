@@ -1,6 +1,8 @@
 // The windowed front end draws real pictures: a lit scene with its path line,
 // particles and interface text, different scenes differently, and PNG
 // screenshots that read back as drawn. Runs under Xvfb when there is no display.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -238,3 +240,5 @@ TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
 
 }  // namespace
 }  // namespace frontend::sdl
+
+#endif  // NL_HAVE_SDL
