@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "ads/AdsProcessState.h"
 #include "core/ProcessState.h"
 #include "platform/Engine.h"
 #include "platform/scene/World.h"
@@ -13,6 +14,7 @@ bool Install(platform::World& world) {
 
 void ResetProcessState() {
     // Each subsystem's process-wide fields are reset here as they land.
+    ResetAdsProcessState();
     ResetCoreProcessState();
 }
 

@@ -4,10 +4,14 @@ namespace platform::services {
 
 const char* ToString(CardKind kind) {
     switch (kind) {
-        case CardKind::Interstitial: return "interstitial";
-        case CardKind::Rewarded: return "rewarded";
-        case CardKind::AppOpen: return "app-open";
-        case CardKind::ConsentForm: return "consent form";
+        case CardKind::Interstitial:
+            return "interstitial";
+        case CardKind::Rewarded:
+            return "rewarded";
+        case CardKind::AppOpen:
+            return "app-open";
+        case CardKind::ConsentForm:
+            return "consent form";
     }
     return "?";
 }

@@ -12,7 +12,7 @@ struct AnalyticsEvent {
     std::string kind;    // "progression" or "design"
     std::string status;  // progression only
     std::string name;
-    std::string time;    // ISO 8601, UTC, milliseconds
+    std::string time;  // ISO 8601, UTC, milliseconds
 };
 
 class Analytics {

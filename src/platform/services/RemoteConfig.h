@@ -20,7 +20,8 @@ public:
     // Returns a subscription id for Unsubscribe.
     virtual int SubscribeFetchCompleted(std::function<void(const ConfigResponse&)> handler) = 0;
     virtual void UnsubscribeFetchCompleted(int subscription) = 0;
-    virtual void FetchConfigs(const data::Json& userAttributes, const data::Json& appAttributes) = 0;
+    virtual void FetchConfigs(const data::Json& userAttributes,
+                              const data::Json& appAttributes) = 0;
     // From the last completed fetch; `defaultValue` before one, for a key the
     // configuration lacks, or for a value that is not a boolean.
     virtual bool GetBool(const std::string& key, bool defaultValue) const = 0;

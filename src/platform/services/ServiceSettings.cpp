@@ -20,20 +20,25 @@ public:
 class ObjectReader {
 public:
     ObjectReader(const data::Json& json, std::string path) : json_(json), path_(std::move(path)) {
-        if (!json_.is_object()) Fail(path_, std::string("expected an object, got ") + data::JsonKind(json_));
+        if (!json_.is_object())
+            Fail(path_, std::string("expected an object, got ") + data::JsonKind(json_));
     }
 
     void Bool(const char* key, bool& out) {
         if (const data::Json* v = Take(key)) {
-            if (!v->is_boolean()) Fail(At(key), std::string("expected true or false, got ") + data::JsonKind(*v));
+            if (!v->is_boolean())
+                Fail(At(key), std::string("expected true or false, got ") + data::JsonKind(*v));
             out = v->get<bool>();
         }
     }
     void Seconds(const char* key, double& out, bool allowNegative = false) {
         if (const data::Json* v = Take(key)) {
-            if (!v->is_number()) Fail(At(key), std::string("expected a number of seconds, got ") + data::JsonKind(*v));
+            if (!v->is_number())
+                Fail(At(key),
+                     std::string("expected a number of seconds, got ") + data::JsonKind(*v));
             const double d = v->get<double>();
-            if (!std::isfinite(d) || (!allowNegative && d < 0)) Fail(At(key), "expected a number of seconds, 0 or more");
+            if (!std::isfinite(d) || (!allowNegative && d < 0))
+                Fail(At(key), "expected a number of seconds, 0 or more");
             out = d;
         }
     }
@@ -46,13 +51,15 @@ public:
     }
     void Integer(const char* key, long long& out) {
         if (const data::Json* v = Take(key)) {
-            if (!v->is_number_integer()) Fail(At(key), std::string("expected a whole number, got ") + data::JsonKind(*v));
+            if (!v->is_number_integer())
+                Fail(At(key), std::string("expected a whole number, got ") + data::JsonKind(*v));
             out = v->get<long long>();
         }
     }
     void String(const char* key, std::string& out) {
         if (const data::Json* v = Take(key)) {
-            if (!v->is_string()) Fail(At(key), std::string("expected a string, got ") + data::JsonKind(*v));
+            if (!v->is_string())
+                Fail(At(key), std::string("expected a string, got ") + data::JsonKind(*v));
             out = v->get<std::string>();
         }
     }

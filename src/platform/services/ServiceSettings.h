@@ -54,9 +54,9 @@ struct RemoteConfigSettings {
 };
 
 struct DisplaySettings {
-    double adSeconds = 5;  // how long a full-screen ad plays; a rewarded ad rewards at its end
-    bool autoClose = true;        // close at the end by itself (headless); else wait for Close()
-    double consentSeconds = 1;    // the consent form answers itself after this long; < 0: never
+    double adSeconds = 5;       // how long a full-screen ad plays; a rewarded ad rewards at its end
+    bool autoClose = true;      // close at the end by itself (headless); else wait for Close()
+    double consentSeconds = 1;  // the consent form answers itself after this long; < 0: never
 };
 
 // Faults of real networks, for tests of the game's guards.

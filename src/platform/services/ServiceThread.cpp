@@ -10,7 +10,9 @@ namespace platform::services {
 
 ServiceThread::ServiceThread(const Clock& clock) : clock_(clock) {}
 
-ServiceThread::~ServiceThread() { Stop(); }
+ServiceThread::~ServiceThread() {
+    Stop();
+}
 
 void ServiceThread::Post(double delaySeconds, std::function<void()> task) {
     if (!task) return;

@@ -17,9 +17,10 @@ Services::Services(World& world, Options options) {
     }
     advanceWithFrames_ = clock->manual() && options.advanceWithFrames;
     const auto& dataDir = world.app.dataDir;
-    ServiceSettings settings = options.settings
-                                   ? *options.settings
-                                   : LoadServiceSettings(dataDir.empty() ? std::filesystem::path() : dataDir / "services.json");
+    ServiceSettings settings =
+        options.settings ? *options.settings
+                         : LoadServiceSettings(dataDir.empty() ? std::filesystem::path()
+                                                               : dataDir / "services.json");
     core_ = std::make_shared<detail::SimCore>(std::move(clock), std::move(settings));
     first_ = std::make_shared<detail::SimFirstNetwork>(core_);
     second_ = std::make_shared<detail::SimSecondNetwork>(core_);
@@ -41,14 +42,30 @@ Services& Services::Of(World& world) {
     return world.AddSubsystem<Services>(world);
 }
 
-FirstAdNetwork& Services::firstNetwork() { return *first_; }
-SecondAdNetwork& Services::secondNetwork() { return *second_; }
-ConsentService& Services::consent() { return *consent_; }
-RemoteConfig& Services::remoteConfig() { return *remote_; }
-Analytics& Services::analytics() { return *analytics_; }
-AdScreen& Services::screen() { return core_->screen; }
-const Clock& Services::clock() const { return *core_->clock; }
-ServiceThread& Services::thread() { return core_->thread; }
+FirstAdNetwork& Services::firstNetwork() {
+    return *first_;
+}
+SecondAdNetwork& Services::secondNetwork() {
+    return *second_;
+}
+ConsentService& Services::consent() {
+    return *consent_;
+}
+RemoteConfig& Services::remoteConfig() {
+    return *remote_;
+}
+Analytics& Services::analytics() {
+    return *analytics_;
+}
+AdScreen& Services::screen() {
+    return core_->screen;
+}
+const Clock& Services::clock() const {
+    return *core_->clock;
+}
+ServiceThread& Services::thread() {
+    return core_->thread;
+}
 
 ServiceSettings Services::settings() const {
     std::lock_guard lock(core_->mutex);
@@ -60,7 +77,9 @@ void Services::Configure(const std::function<void(ServiceSettings&)>& change) {
     change(core_->settings);
 }
 
-void Services::SetApplicationState(AppState state) { first_->NotifyAppState(state); }
+void Services::SetApplicationState(AppState state) {
+    first_->NotifyAppState(state);
+}
 
 void Services::Advance(double seconds) {
     if (auto* manual = dynamic_cast<ManualClock*>(core_->clock.get())) {
@@ -73,12 +92,26 @@ void Services::FrameBegin(World& world) {
     if (advanceWithFrames_) Advance(world.time.unscaledDeltaTime);
 }
 
-std::vector<AnalyticsEvent> Services::analyticsEvents() const { return analytics_->events(); }
-bool Services::analyticsInitialized() const { return analytics_->initialized(); }
-std::optional<ConsentRequestParameters> Services::lastConsentRequest() const { return consent_->lastRequest(); }
-int Services::remoteConfigFetches() const { return remote_->fetches(); }
-bool Services::pauseOnBackground() const { return first_->pauseOnBackground(); }
-std::string Services::secondNetworkGameId() const { return second_->gameId(); }
-bool Services::secondNetworkTestMode() const { return second_->testMode(); }
+std::vector<AnalyticsEvent> Services::analyticsEvents() const {
+    return analytics_->events();
+}
+bool Services::analyticsInitialized() const {
+    return analytics_->initialized();
+}
+std::optional<ConsentRequestParameters> Services::lastConsentRequest() const {
+    return consent_->lastRequest();
+}
+int Services::remoteConfigFetches() const {
+    return remote_->fetches();
+}
+bool Services::pauseOnBackground() const {
+    return first_->pauseOnBackground();
+}
+std::string Services::secondNetworkGameId() const {
+    return second_->gameId();
+}
+bool Services::secondNetworkTestMode() const {
+    return second_->testMode();
+}
 
 }  // namespace platform::services

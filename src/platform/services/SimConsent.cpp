@@ -5,7 +5,8 @@ namespace platform::services::detail {
 
 namespace {
 
-class SimConsentForm final : public ConsentForm, public std::enable_shared_from_this<SimConsentForm> {
+class SimConsentForm final : public ConsentForm,
+                             public std::enable_shared_from_this<SimConsentForm> {
 public:
     explicit SimConsentForm(std::weak_ptr<SimConsent> service) : service_(std::move(service)) {}
 
@@ -16,10 +17,14 @@ public:
         std::lock_guard lock(core->mutex);
         auto fail = [&](int code, std::string message) {
             core->After(0, [weak = std::weak_ptr<SimCore>(core), onDismissed, code, message] {
-                if (auto c = weak.lock(); c && onDismissed) c->Deliver([onDismissed, code, message] { onDismissed(FormError{code, message}); });
+                if (auto c = weak.lock(); c && onDismissed)
+                    c->Deliver([onDismissed, code, message] {
+                        onDismissed(FormError{code, message});
+                    });
             });
         };
-        if (!core->settings.consent.showError.empty()) return fail(4, core->settings.consent.showError);
+        if (!core->settings.consent.showError.empty())
+            return fail(4, core->settings.consent.showError);
         if (shown_) return fail(5, "This consent form has already been shown.");
         shown_ = true;
         AdCard card;

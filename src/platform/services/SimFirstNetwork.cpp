@@ -5,13 +5,20 @@ namespace platform::services {
 
 const char* ToString(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return "Top";
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Center: return "Center";
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Center:
+            return "Center";
     }
     return "?";
 }
@@ -32,7 +39,17 @@ class SimBanner final : public BannerView, public std::enable_shared_from_this<S
 public:
     SimBanner(std::weak_ptr<SimCore> core, std::uint64_t id, std::string adUnit, AdSize size,
               AdPosition position)
-        : core_(std::move(core)), id_(id), adUnit_(std::move(adUnit)), size_(size), position_(position) {}
+        : core_(std::move(core)),
+          id_(id),
+          adUnit_(std::move(adUnit)),
+          size_(size),
+          position_(position) {}
+
+    // A view the game lets go of leaves the screen with it. Only the screen's
+    // lock is taken: nobody else can reach this object any more.
+    ~SimBanner() override {
+        if (auto core = core_.lock()) core->screen.SetBanner(id_, std::nullopt);
+    }
 
     void SetEvents(BannerEvents events) override {
         auto core = core_.lock();
@@ -56,12 +73,14 @@ public:
             if (b.fill && !b.emptyResponse) {
                 self->Fire([](BannerEvents& e) { return e.loaded; }, /*markLoaded=*/true);
                 self->Fire([paid](BannerEvents& e) {
-                    return e.paid ? std::function<void()>([f = e.paid, paid] { f(paid); }) : nullptr;
+                    return e.paid ? std::function<void()>([f = e.paid, paid] { f(paid); })
+                                  : nullptr;
                 });
             } else {
                 self->Fire([msg = b.loadError](BannerEvents& e) {
-                    return e.loadFailed ? std::function<void()>([f = e.loadFailed, msg] { f(AdError{msg}); })
-                                        : nullptr;
+                    return e.loadFailed
+                               ? std::function<void()>([f = e.loadFailed, msg] { f(AdError{msg}); })
+                               : nullptr;
                 });
             }
         });
@@ -148,9 +167,12 @@ private:
 
 const AdBehaviour& BehaviourOf(const SimCore& core, CardKind kind) {
     switch (kind) {
-        case CardKind::Rewarded: return core.settings.first.rewarded;
-        case CardKind::AppOpen: return core.settings.first.appOpen;
-        default: return core.settings.first.interstitial;
+        case CardKind::Rewarded:
+            return core.settings.first.rewarded;
+        case CardKind::AppOpen:
+            return core.settings.first.appOpen;
+        default:
+            return core.settings.first.interstitial;
     }
 }
 
@@ -160,6 +182,12 @@ class SimFullScreen : public Base, public std::enable_shared_from_this<SimFullSc
 public:
     SimFullScreen(std::weak_ptr<SimCore> core, std::string adUnit)
         : core_(std::move(core)), adUnit_(std::move(adUnit)) {}
+
+    // An ad the game lets go of while it is up must not hold the screen.
+    ~SimFullScreen() override {
+        if (card_ && !finished_)
+            if (auto core = core_.lock()) core->screen.RemoveCard(card_);
+    }
 
     void SetEvents(FullScreenEvents events) override {
         auto core = core_.lock();
@@ -197,7 +225,9 @@ protected:
             core->After(0, [self, message] {
                 if (auto ad = self.lock())
                     ad->Fire([message](FullScreenEvents& e) {
-                        return e.showFailed ? std::function<void()>([f = e.showFailed, message] { f(AdError{message}); })
+                        return e.showFailed ? std::function<void()>([f = e.showFailed, message] {
+                            f(AdError{message});
+                        })
                                             : nullptr;
                     });
             });
@@ -220,7 +250,8 @@ protected:
             if (auto ad = self.lock()) ad->Finish(/*byTimer=*/false);
         };
         actions.click = [self] {
-            if (auto ad = self.lock()) ad->Fire([](FullScreenEvents& e) { return e.clicked; }, /*later=*/true);
+            if (auto ad = self.lock())
+                ad->Fire([](FullScreenEvents& e) { return e.clicked; }, /*later=*/true);
         };
         card_ = core->screen.OpenCard(card, std::move(actions));
         if (!card_) return fail("Another full-screen ad is showing.");
@@ -259,7 +290,8 @@ private:
             auto ad = self.lock();
             if (!ad) return;
             if (onReward && !ad->destroyedNow())
-                if (auto core = ad->core_.lock()) core->Deliver([onReward, reward] { onReward(reward); });
+                if (auto core = ad->core_.lock())
+                    core->Deliver([onReward, reward] { onReward(reward); });
             ad->Fire([](FullScreenEvents& e) { return e.closed; });
         });
     }
@@ -312,7 +344,9 @@ public:
 class SimRewarded final : public SimFullScreen<RewardedAd, CardKind::Rewarded> {
 public:
     using SimFullScreen::SimFullScreen;
-    void Show(std::function<void(const Reward&)> onReward) override { ShowWith(std::move(onReward)); }
+    void Show(std::function<void(const Reward&)> onReward) override {
+        ShowWith(std::move(onReward));
+    }
 };
 
 class SimAppOpen final : public SimFullScreen<AppOpenAd, CardKind::AppOpen> {
@@ -368,8 +402,8 @@ void SimFirstNetwork::Initialize(std::function<void(const InitializationStatus&)
     });
 }
 
-std::shared_ptr<BannerView> SimFirstNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                              AdPosition position) {
+std::shared_ptr<BannerView> SimFirstNetwork::CreateBannerView(const std::string& adUnitId,
+                                                              AdSize size, AdPosition position) {
     std::uint64_t id;
     {
         std::lock_guard lock(core_->mutex);
@@ -380,12 +414,14 @@ std::shared_ptr<BannerView> SimFirstNetwork::CreateBannerView(const std::string&
 
 void SimFirstNetwork::LoadInterstitial(const std::string& adUnitId, const AdRequest&,
                                        LoadCallback<InterstitialAd> onLoaded) {
-    LoadFullScreen<SimInterstitial, InterstitialAd>(core_, CardKind::Interstitial, adUnitId, std::move(onLoaded));
+    LoadFullScreen<SimInterstitial, InterstitialAd>(core_, CardKind::Interstitial, adUnitId,
+                                                    std::move(onLoaded));
 }
 
 void SimFirstNetwork::LoadRewarded(const std::string& adUnitId, const AdRequest&,
                                    LoadCallback<RewardedAd> onLoaded) {
-    LoadFullScreen<SimRewarded, RewardedAd>(core_, CardKind::Rewarded, adUnitId, std::move(onLoaded));
+    LoadFullScreen<SimRewarded, RewardedAd>(core_, CardKind::Rewarded, adUnitId,
+                                            std::move(onLoaded));
 }
 
 void SimFirstNetwork::LoadAppOpen(const std::string& adUnitId, ScreenOrientation, const AdRequest&,

@@ -32,8 +32,10 @@ data::Json SimRemoteConfig::Served() const {
         return data::Json::object();
     }
     if (!json->is_object()) {
-        log::Error("{}: expected an object of key: true/false, got {}; every remote switch reads its default",
-                   file.string(), data::JsonKind(*json));
+        log::Error(
+            "{}: expected an object of key: true/false, got {}; every remote switch reads its "
+            "default",
+            file.string(), data::JsonKind(*json));
         return data::Json::object();
     }
     data::Json served = data::Json::object();
@@ -41,8 +43,8 @@ data::Json SimRemoteConfig::Served() const {
         if (value.is_boolean())
             served[key] = value;
         else
-            log::Error("{}: {}: expected true or false, got {}; it reads its default", file.string(), key,
-                       data::JsonKind(value));
+            log::Error("{}: {}: expected true or false, got {}; it reads its default",
+                       file.string(), key, data::JsonKind(value));
     }
     return served;
 }

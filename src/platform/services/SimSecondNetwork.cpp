@@ -8,37 +8,50 @@ namespace platform::services {
 
 const char* ToString(InitializationError error) {
     switch (error) {
-        case InitializationError::InternalError: return "InternalError";
-        case InitializationError::InvalidArgument: return "InvalidArgument";
+        case InitializationError::InternalError:
+            return "InternalError";
+        case InitializationError::InvalidArgument:
+            return "InvalidArgument";
     }
     return "?";
 }
 
 const char* ToString(LoadError error) {
     switch (error) {
-        case LoadError::NotInitialized: return "NotInitialized";
-        case LoadError::NoFill: return "NoFill";
-        case LoadError::InternalError: return "InternalError";
-        case LoadError::InvalidArgument: return "InvalidArgument";
+        case LoadError::NotInitialized:
+            return "NotInitialized";
+        case LoadError::NoFill:
+            return "NoFill";
+        case LoadError::InternalError:
+            return "InternalError";
+        case LoadError::InvalidArgument:
+            return "InvalidArgument";
     }
     return "?";
 }
 
 const char* ToString(ShowError error) {
     switch (error) {
-        case ShowError::NotInitialized: return "NotInitialized";
-        case ShowError::NotReady: return "NotReady";
-        case ShowError::AlreadyShowing: return "AlreadyShowing";
-        case ShowError::InternalError: return "InternalError";
+        case ShowError::NotInitialized:
+            return "NotInitialized";
+        case ShowError::NotReady:
+            return "NotReady";
+        case ShowError::AlreadyShowing:
+            return "AlreadyShowing";
+        case ShowError::InternalError:
+            return "InternalError";
     }
     return "?";
 }
 
 const char* ToString(ShowCompletionState state) {
     switch (state) {
-        case ShowCompletionState::Skipped: return "Skipped";
-        case ShowCompletionState::Completed: return "Completed";
-        case ShowCompletionState::Unknown: return "Unknown";
+        case ShowCompletionState::Skipped:
+            return "Skipped";
+        case ShowCompletionState::Completed:
+            return "Completed";
+        case ShowCompletionState::Unknown:
+            return "Unknown";
     }
     return "?";
 }
@@ -56,7 +69,8 @@ void Tell(const std::weak_ptr<SimCore>& core, std::function<void()> call) {
 // Only for drawing: the network itself treats every placement alike.
 bool LooksRewarded(const std::string& placementId) {
     std::string lower(placementId);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return lower.find("reward") != std::string::npos;
 }
 }  // namespace
@@ -75,15 +89,19 @@ void SimSecondNetwork::Initialize(const std::string& gameId, bool testMode,
         testMode_ = testMode;
     }
     if (!listener) return;
-    core_->After(latency, [weak = weak_from_this(), core = std::weak_ptr<SimCore>(core_), listener, gameId, fails, error] {
+    core_->After(latency, [weak = weak_from_this(), core = std::weak_ptr<SimCore>(core_), listener,
+                           gameId, fails, error] {
         auto self = weak.lock();
         if (!self) return;
         if (gameId.empty())
             return Tell(core, [listener] {
-                listener->OnInitializationFailed(InitializationError::InvalidArgument, "The game id is empty.");
+                listener->OnInitializationFailed(InitializationError::InvalidArgument,
+                                                 "The game id is empty.");
             });
         if (fails)
-            return Tell(core, [listener, error] { listener->OnInitializationFailed(InitializationError::InternalError, error); });
+            return Tell(core, [listener, error] {
+                listener->OnInitializationFailed(InitializationError::InternalError, error);
+            });
         {
             std::lock_guard lock(self->core_->mutex);
             self->initialized_ = true;
@@ -107,17 +125,21 @@ bool SimSecondNetwork::testMode() const {
     return testMode_;
 }
 
-void SimSecondNetwork::Load(const std::string& placementId, std::shared_ptr<LoadListener> listener) {
+void SimSecondNetwork::Load(const std::string& placementId,
+                            std::shared_ptr<LoadListener> listener) {
     if (!listener) return;
     std::lock_guard lock(core_->mutex);
     const std::weak_ptr<SimCore> core = core_;
     auto fail = [&](LoadError error, std::string message, double latency) {
         core_->After(latency, [core, listener, placementId, error, message] {
-            Tell(core, [listener, placementId, error, message] { listener->OnAdFailedToLoad(placementId, error, message); });
+            Tell(core, [listener, placementId, error, message] {
+                listener->OnAdFailedToLoad(placementId, error, message);
+            });
         });
     };
     if (!initialized_) return fail(LoadError::NotInitialized, "The network is not initialised.", 0);
-    if (placementId.empty()) return fail(LoadError::InvalidArgument, "The placement id is empty.", 0);
+    if (placementId.empty())
+        return fail(LoadError::InvalidArgument, "The placement id is empty.", 0);
     const AdBehaviour b = core_->settings.second.For(placementId);
     if (!b.fill || b.emptyResponse) return fail(LoadError::NoFill, b.loadError, b.latency);
     core_->After(b.latency, [weak = weak_from_this(), core, listener, placementId] {
@@ -131,17 +153,21 @@ void SimSecondNetwork::Load(const std::string& placementId, std::shared_ptr<Load
     });
 }
 
-void SimSecondNetwork::Show(const std::string& placementId, std::shared_ptr<ShowListener> listener) {
+void SimSecondNetwork::Show(const std::string& placementId,
+                            std::shared_ptr<ShowListener> listener) {
     if (!listener) return;
     std::lock_guard lock(core_->mutex);
     const std::weak_ptr<SimCore> core = core_;
     auto fail = [&](ShowError error, std::string message) {
         core_->After(0, [core, listener, placementId, error, message] {
-            Tell(core, [listener, placementId, error, message] { listener->OnShowFailure(placementId, error, message); });
+            Tell(core, [listener, placementId, error, message] {
+                listener->OnShowFailure(placementId, error, message);
+            });
         });
     };
     if (!initialized_) return fail(ShowError::NotInitialized, "The network is not initialised.");
-    if (!ready_.count(placementId)) return fail(ShowError::NotReady, "The placement " + placementId + " is not ready.");
+    if (!ready_.count(placementId))
+        return fail(ShowError::NotReady, "The placement " + placementId + " is not ready.");
     if (showing_) return fail(ShowError::AlreadyShowing, "Another ad is showing.");
     const AdBehaviour& b = core_->settings.second.For(placementId);
     if (b.showFailure) return fail(ShowError::InternalError, b.showError);
@@ -189,8 +215,10 @@ void SimSecondNetwork::Finish(std::uint64_t card, bool watched) {
     if (!watched && core_->clock->Now() >= done.endsAt) watched = true;  // closed after the end
     core_->screen.RemoveCard(card);
     const auto state = watched ? ShowCompletionState::Completed : ShowCompletionState::Skipped;
-    core_->After(0, [core = std::weak_ptr<SimCore>(core_), listener = done.listener, placementId = done.placementId, state] {
-        Tell(core, [listener, placementId, state] { listener->OnShowComplete(placementId, state); });
+    core_->After(0, [core = std::weak_ptr<SimCore>(core_), listener = done.listener,
+                     placementId = done.placementId, state] {
+        Tell(core,
+             [listener, placementId, state] { listener->OnShowComplete(placementId, state); });
     });
 }
 

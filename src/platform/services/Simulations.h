@@ -114,8 +114,8 @@ public:
     explicit SimConsent(std::shared_ptr<SimCore> core) : core_(std::move(core)) {}
     void Update(const ConsentRequestParameters& parameters, FormCallback onUpdated) override;
     bool IsConsentFormAvailable() const override;
-    void LoadConsentForm(
-        std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) override;
+    void LoadConsentForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)>
+                             onLoaded) override;
     ConsentStatus consentStatus() const override;
 
     std::optional<ConsentRequestParameters> lastRequest() const;
@@ -134,7 +134,9 @@ class SimRemoteConfig final : public RemoteConfig {
 public:
     SimRemoteConfig(std::shared_ptr<SimCore> core, std::filesystem::path operatorFile,
                     std::filesystem::path overrideFile)
-        : core_(std::move(core)), operatorFile_(std::move(operatorFile)), overrideFile_(std::move(overrideFile)) {}
+        : core_(std::move(core)),
+          operatorFile_(std::move(operatorFile)),
+          overrideFile_(std::move(overrideFile)) {}
     int SubscribeFetchCompleted(std::function<void(const ConfigResponse&)> handler) override;
     void UnsubscribeFetchCompleted(int subscription) override;
     void FetchConfigs(const data::Json& userAttributes, const data::Json& appAttributes) override;

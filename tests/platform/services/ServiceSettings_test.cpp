@@ -60,13 +60,18 @@ TEST(ServiceSettings, BadValuesAreRefusedWithTheirPlace) {
         const char* error;
     } cases[] = {
         {R"([1, 2])", "expected an object, got a list"},
-        {R"({"firstNetwork": {"banner": {"fill": "yes"}}})", "firstNetwork.banner.fill: expected true or false"},
-        {R"({"firstNetwork": {"banner": {"latency": -1}}})", "firstNetwork.banner.latency: expected a number of seconds"},
-        {R"({"firstNetwork": {"paidValue": 2.5}})", "firstNetwork.paidValue: expected a whole number"},
-        {R"({"firstNetwork": {"interstitial": {"fil": false}}})", "firstNetwork.interstitial.fil: unknown setting"},
+        {R"({"firstNetwork": {"banner": {"fill": "yes"}}})",
+         "firstNetwork.banner.fill: expected true or false"},
+        {R"({"firstNetwork": {"banner": {"latency": -1}}})",
+         "firstNetwork.banner.latency: expected a number of seconds"},
+        {R"({"firstNetwork": {"paidValue": 2.5}})",
+         "firstNetwork.paidValue: expected a whole number"},
+        {R"({"firstNetwork": {"interstitial": {"fil": false}}})",
+         "firstNetwork.interstitial.fil: unknown setting"},
         {R"({"secondNetwork": {"placements": {"Android_Rewarded": {"showFailure": 1}}}})",
          "secondNetwork.placements.Android_Rewarded.showFailure: expected true or false"},
-        {R"({"consent": {"testDeviceHash": "abc"}})", "consent.testDeviceHash: expected 32 upper-case hexadecimal digits"},
+        {R"({"consent": {"testDeviceHash": "abc"}})",
+         "consent.testDeviceHash: expected 32 upper-case hexadecimal digits"},
         {R"({"ids": {"bannerID": 7}})", "ids.bannerID: expected a string"},
         {R"({"display": "fast"})", "display: expected an object"},
         {R"({"adverts": {}})", "adverts: unknown setting"},
@@ -100,7 +105,8 @@ TEST(ServiceSettings, ABrokenFileGivesTheDefaultsAndAnErrorNamingIt) {
         EXPECT_EQ(entry.level, platform::log::Level::Error);
         EXPECT_NE(entry.message.find(file.string()), std::string::npos) << entry.message;
         EXPECT_NE(entry.message.find(c.place), std::string::npos) << entry.message;
-        EXPECT_NE(entry.message.find("the services use their defaults"), std::string::npos) << entry.message;
+        EXPECT_NE(entry.message.find("the services use their defaults"), std::string::npos)
+            << entry.message;
     }
 }
 

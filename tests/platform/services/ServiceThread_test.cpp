@@ -8,7 +8,6 @@
 #include "platform/services/Clock.h"
 #include "platform/services/ServicesTestSupport.h"
 
-
 using platform::services::ManualClock;
 using platform::services::ServiceThread;
 using platform::services::SteadyClock;
@@ -47,7 +46,9 @@ TEST(ServiceThread, AManualClockMovesItsWallTimeAlongAndNeverGoesBack) {
     clock.Advance(-5);
     clock.Advance(std::numeric_limits<double>::quiet_NaN());
     EXPECT_DOUBLE_EQ(clock.Now(), 1.5);
-    EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(clock.LocalNow() - start).count(), 1500);
+    EXPECT_EQ(
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.LocalNow() - start).count(),
+        1500);
 }
 
 TEST(ServiceThread, StopDropsWhatHasNotRunAndIgnoresLaterPosts) {

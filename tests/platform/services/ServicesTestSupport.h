@@ -19,7 +19,8 @@ namespace servicestest {
 class DataDir {
 public:
     DataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nl-services-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "nl-services-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~DataDir() {
@@ -72,8 +73,9 @@ private:
 };
 
 // A headless world (manual services clock) writing into `dataDir`, if any.
-inline platform::WorldConfig HeadlessConfig(const std::filesystem::path& dataDir = {},
-                                            platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop) {
+inline platform::WorldConfig HeadlessConfig(
+    const std::filesystem::path& dataDir = {},
+    platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop) {
     platform::WorldConfig config;
     config.dataDir = dataDir;
     config.platform = platform;

@@ -19,7 +19,9 @@ struct Sim : ::testing::Test {
     servicestest::DataDir dir;
     platform::World world{servicestest::HeadlessConfig(dir.path())};
     ps::Services& services = world.AddSubsystem<ps::Services>(
-        world, ps::Services::Options{.clock = nullptr, .advanceWithFrames = false, .settings = servicestest::QuickSettings()});
+        world, ps::Services::Options{.clock = nullptr,
+                                     .advanceWithFrames = false,
+                                     .settings = servicestest::QuickSettings()});
     Record record;
 
     ps::FullScreenEvents Recording(const std::string& who) {
@@ -28,8 +30,12 @@ struct Sim : ::testing::Test {
         e.closed = [this, who] { record.Add(who + " closed"); };
         e.impression = [this, who] { record.Add(who + " impression"); };
         e.clicked = [this, who] { record.Add(who + " clicked"); };
-        e.showFailed = [this, who](const ps::AdError& error) { record.Add(who + " show failed: " + error.message); };
-        e.paid = [this, who](const ps::AdValue& v) { record.Add(who + " paid " + v.currencyCode + " " + std::to_string(v.value)); };
+        e.showFailed = [this, who](const ps::AdError& error) {
+            record.Add(who + " show failed: " + error.message);
+        };
+        e.paid = [this, who](const ps::AdValue& v) {
+            record.Add(who + " paid " + v.currencyCode + " " + std::to_string(v.value));
+        };
         return e;
     }
 
@@ -48,7 +54,8 @@ struct Sim : ::testing::Test {
 }  // namespace
 
 TEST_F(Sim, AnInterstitialLoadsShowsForItsTimeAndClosesOnce) {
-    auto ad = Loaded<ps::InterstitialAd>([&](auto cb) { services.firstNetwork().LoadInterstitial("unit", {}, cb); });
+    auto ad = Loaded<ps::InterstitialAd>(
+        [&](auto cb) { services.firstNetwork().LoadInterstitial("unit", {}, cb); });
     ASSERT_TRUE(ad);
     EXPECT_TRUE(ad->CanShowAd());
     ad->SetEvents(Recording("ad"));
@@ -63,23 +70,27 @@ TEST_F(Sim, AnInterstitialLoadsShowsForItsTimeAndClosesOnce) {
     EXPECT_TRUE(services.screen().Card()) << "still playing";
     services.Advance(0.01);
     EXPECT_FALSE(services.screen().Card());
-    EXPECT_EQ(record.lines(), (std::vector<std::string>{"loaded", "ad opened", "ad impression", "ad paid USD 1000",
-                                                        "ad closed"}));
+    EXPECT_EQ(record.lines(), (std::vector<std::string>{"loaded", "ad opened", "ad impression",
+                                                        "ad paid USD 1000", "ad closed"}));
     EXPECT_FALSE(record.anyOnMainThread());
 
     record.Clear();
     ad->Show();  // used up
     services.Advance(0);
-    EXPECT_EQ(record.lines(), std::vector<std::string>{"ad show failed: The ad has already been shown."});
+    EXPECT_EQ(record.lines(),
+              std::vector<std::string>{"ad show failed: The ad has already been shown."});
 }
 
 TEST_F(Sim, ARewardedAdRewardsOnlyWhenPlayedToItsEnd) {
     for (const bool closeEarly : {false, true}) {
         record.Clear();
-        auto ad = Loaded<ps::RewardedAd>([&](auto cb) { services.firstNetwork().LoadRewarded("r", {}, cb); });
+        auto ad = Loaded<ps::RewardedAd>(
+            [&](auto cb) { services.firstNetwork().LoadRewarded("r", {}, cb); });
         ASSERT_TRUE(ad);
         ad->SetEvents(Recording("ad"));
-        ad->Show([this](const ps::Reward& r) { record.Add("reward " + r.type + " " + std::to_string(r.amount)); });
+        ad->Show([this](const ps::Reward& r) {
+            record.Add("reward " + r.type + " " + std::to_string(r.amount));
+        });
         services.Advance(0.5);
         if (closeEarly) {
             EXPECT_TRUE(services.screen().Close());
@@ -88,10 +99,12 @@ TEST_F(Sim, ARewardedAdRewardsOnlyWhenPlayedToItsEnd) {
         const auto lines = record.lines();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines.back(), "ad closed");
-        const bool rewarded = std::find(lines.begin(), lines.end(), "reward reward 1.000000") != lines.end();
+        const bool rewarded =
+            std::find(lines.begin(), lines.end(), "reward reward 1.000000") != lines.end();
         EXPECT_EQ(rewarded, !closeEarly) << "close early: " << closeEarly;
         if (rewarded) {
-            EXPECT_EQ(lines[lines.size() - 2], "reward reward 1.000000") << "the reward comes before the close";
+            EXPECT_EQ(lines[lines.size() - 2], "reward reward 1.000000")
+                << "the reward comes before the close";
         }
     }
 }
@@ -102,15 +115,20 @@ TEST_F(Sim, LoadsFollowTheSettingsOfTheirFormat) {
         s.first.interstitial.loadError = "No fill.";
         s.first.appOpen.emptyResponse = true;
     });
-    EXPECT_FALSE(Loaded<ps::InterstitialAd>([&](auto cb) { services.firstNetwork().LoadInterstitial("i", {}, cb); }));
-    EXPECT_FALSE(Loaded<ps::AppOpenAd>(
-        [&](auto cb) { services.firstNetwork().LoadAppOpen("a", ps::ScreenOrientation::Landscape, {}, cb); }));
-    EXPECT_TRUE(Loaded<ps::RewardedAd>([&](auto cb) { services.firstNetwork().LoadRewarded("r", {}, cb); }));
-    EXPECT_EQ(record.lines(), (std::vector<std::string>{"load error: No fill.", "load empty", "loaded"}));
+    EXPECT_FALSE(Loaded<ps::InterstitialAd>(
+        [&](auto cb) { services.firstNetwork().LoadInterstitial("i", {}, cb); }));
+    EXPECT_FALSE(Loaded<ps::AppOpenAd>([&](auto cb) {
+        services.firstNetwork().LoadAppOpen("a", ps::ScreenOrientation::Landscape, {}, cb);
+    }));
+    EXPECT_TRUE(Loaded<ps::RewardedAd>(
+        [&](auto cb) { services.firstNetwork().LoadRewarded("r", {}, cb); }));
+    EXPECT_EQ(record.lines(),
+              (std::vector<std::string>{"load error: No fill.", "load empty", "loaded"}));
 }
 
 TEST_F(Sim, ABannerIsOnScreenOnceLoadedUntilHiddenOrDestroyed) {
-    auto view = services.firstNetwork().CreateBannerView("b", ps::AdSize::Banner(), ps::AdPosition::Top);
+    auto view =
+        services.firstNetwork().CreateBannerView("b", ps::AdSize::Banner(), ps::AdPosition::Top);
     ps::BannerEvents events;
     events.loaded = [this] { record.Add("loaded"); };
     events.opened = [this] { record.Add("opened"); };
@@ -137,15 +155,19 @@ TEST_F(Sim, ABannerIsOnScreenOnceLoadedUntilHiddenOrDestroyed) {
 }
 
 TEST_F(Sim, OneFullScreenAdAtATime) {
-    auto first = Loaded<ps::InterstitialAd>([&](auto cb) { services.firstNetwork().LoadInterstitial("1", {}, cb); });
-    auto second = Loaded<ps::InterstitialAd>([&](auto cb) { services.firstNetwork().LoadInterstitial("2", {}, cb); });
+    auto first = Loaded<ps::InterstitialAd>(
+        [&](auto cb) { services.firstNetwork().LoadInterstitial("1", {}, cb); });
+    auto second = Loaded<ps::InterstitialAd>(
+        [&](auto cb) { services.firstNetwork().LoadInterstitial("2", {}, cb); });
     first->SetEvents(Recording("first"));
     second->SetEvents(Recording("second"));
     first->Show();
     second->Show();
     services.Advance(0);
     const auto lines = record.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "second show failed: Another full-screen ad is showing."), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "second show failed: Another full-screen ad is showing."),
+              lines.end());
     EXPECT_EQ(services.screen().Card()->adUnitId, "1");
 }
 
@@ -198,62 +220,77 @@ TEST_F(Sim, TheSecondNetworkLoadsAndShowsNamedPlacements) {
     services.Advance(0.2);
     vanta.Show("P", listener);
     services.Advance(1);
-    EXPECT_EQ(record.lines(), (std::vector<std::string>{
-                                  "load failed P NotInitialized", "show failed P NotInitialized",
-                                  "init failed InvalidArgument The game id is empty.", "init complete",
-                                  "show failed P NotReady", "loaded P", "start P", "click P", "complete P Skipped",
-                                  "loaded P", "start P", "complete P Completed"}));
+    EXPECT_EQ(record.lines(),
+              (std::vector<std::string>{
+                  "load failed P NotInitialized", "show failed P NotInitialized",
+                  "init failed InvalidArgument The game id is empty.", "init complete",
+                  "show failed P NotReady", "loaded P", "start P", "click P", "complete P Skipped",
+                  "loaded P", "start P", "complete P Completed"}));
     EXPECT_FALSE(record.anyOnMainThread());
 }
 
 TEST_F(Sim, ConsentIsRequiredOrNotAsSetAndAnAnsweredFormObtainsIt) {
     for (const bool required : {false, true}) {
         platform::World w{servicestest::HeadlessConfig()};
-        ps::Services& s = w.AddSubsystem<ps::Services>(w, ps::Services::Options{
-            .clock = nullptr, .advanceWithFrames = false, .settings = servicestest::QuickSettings()});
+        ps::Services& s = w.AddSubsystem<ps::Services>(
+            w, ps::Services::Options{.clock = nullptr,
+                                     .advanceWithFrames = false,
+                                     .settings = servicestest::QuickSettings()});
         s.Configure([&](ps::ServiceSettings& c) { c.consent.required = required; });
         ps::ConsentRequestParameters request;
         request.consentDebugSettings.testDeviceHashedIds = {"", "HASH"};
-        s.consent().Update(request, [&](std::optional<ps::FormError> e) { record.Add(e ? "error" : "updated"); });
+        s.consent().Update(
+            request, [&](std::optional<ps::FormError> e) { record.Add(e ? "error" : "updated"); });
         EXPECT_EQ(s.consent().consentStatus(), ps::ConsentStatus::Unknown);
         s.Advance(0.1);
-        EXPECT_EQ(s.consent().consentStatus(), required ? ps::ConsentStatus::Required : ps::ConsentStatus::NotRequired);
-        EXPECT_EQ(s.lastConsentRequest()->consentDebugSettings.testDeviceHashedIds, request.consentDebugSettings.testDeviceHashedIds);
+        EXPECT_EQ(s.consent().consentStatus(),
+                  required ? ps::ConsentStatus::Required : ps::ConsentStatus::NotRequired);
+        EXPECT_EQ(s.lastConsentRequest()->consentDebugSettings.testDeviceHashedIds,
+                  request.consentDebugSettings.testDeviceHashedIds);
         std::shared_ptr<ps::ConsentForm> form;
-        s.consent().LoadConsentForm([&](std::shared_ptr<ps::ConsentForm> f, std::optional<ps::FormError>) { form = f; });
+        s.consent().LoadConsentForm(
+            [&](std::shared_ptr<ps::ConsentForm> f, std::optional<ps::FormError>) { form = f; });
         s.Advance(0.1);
         ASSERT_TRUE(form);
-        form->Show([&](std::optional<ps::FormError> e) { record.Add(e ? "show error" : "answered"); });
+        form->Show(
+            [&](std::optional<ps::FormError> e) { record.Add(e ? "show error" : "answered"); });
         EXPECT_TRUE(s.screen().ConsentCard());
         EXPECT_TRUE(s.screen().Close());
         s.Advance(0);
         EXPECT_FALSE(s.screen().ConsentCard());
         EXPECT_EQ(s.consent().consentStatus(), ps::ConsentStatus::Obtained);
     }
-    EXPECT_EQ(record.lines(), (std::vector<std::string>{"updated", "answered", "updated", "answered"}));
+    EXPECT_EQ(record.lines(),
+              (std::vector<std::string>{"updated", "answered", "updated", "answered"}));
 }
 
 TEST_F(Sim, RemoteConfigServesTheOperatorsFileOrTheDataDirectorysReplacement) {
     const auto fetchAndRead = [&](const std::string& key) {
-        services.remoteConfig().FetchConfigs(platform::data::Json::object(), platform::data::Json::object());
+        services.remoteConfig().FetchConfigs(platform::data::Json::object(),
+                                             platform::data::Json::object());
         services.Advance(0.1);
         return services.remoteConfig().GetBool(key, false);
     };
     int notified = 0;
-    const int id = services.remoteConfig().SubscribeFetchCompleted([&](const ps::ConfigResponse&) { ++notified; });
-    EXPECT_FALSE(services.remoteConfig().GetBool("ads_first_network", false)) << "nothing fetched yet";
+    const int id = services.remoteConfig().SubscribeFetchCompleted(
+        [&](const ps::ConfigResponse&) { ++notified; });
+    EXPECT_FALSE(services.remoteConfig().GetBool("ads_first_network", false))
+        << "nothing fetched yet";
     // The operator's file shipped with the game has every switch on.
     EXPECT_TRUE(fetchAndRead("ads_first_network"));
     EXPECT_TRUE(services.remoteConfig().GetBool("ads_second_network", false));
     EXPECT_TRUE(services.remoteConfig().GetBool("analytics", false));
-    EXPECT_TRUE(services.remoteConfig().GetBool("no such key", true)) << "an absent key reads its default";
+    EXPECT_TRUE(services.remoteConfig().GetBool("no such key", true))
+        << "an absent key reads its default";
 
     dir.Write("remote-config.json", R"({"ads_first_network": false, "analytics": "on"})");
     platform::log::LogCapture log;
     EXPECT_FALSE(fetchAndRead("ads_first_network"));
-    EXPECT_FALSE(services.remoteConfig().GetBool("ads_second_network", false)) << "the replacement stands alone";
+    EXPECT_FALSE(services.remoteConfig().GetBool("ads_second_network", false))
+        << "the replacement stands alone";
     EXPECT_FALSE(services.remoteConfig().GetBool("analytics", false));
-    EXPECT_TRUE(log.Contains(platform::log::Level::Error, "remote-config.json: analytics: expected true or false"));
+    EXPECT_TRUE(log.Contains(platform::log::Level::Error,
+                             "remote-config.json: analytics: expected true or false"));
 
     dir.Write("remote-config.json", R"({"ads_first_network": tru)");
     log.Clear();
@@ -272,7 +309,8 @@ TEST_F(Sim, AnalyticsAppendsOneJsonLinePerEventOnceStarted) {
     services.analytics().NewDesignEvent("too early");
     EXPECT_TRUE(log.Contains(platform::log::Level::Warning, "not initialised"));
     services.analytics().Initialize();
-    services.analytics().NewProgressionEvent(ps::ProgressionStatus::Start, "level mission0_started");
+    services.analytics().NewProgressionEvent(ps::ProgressionStatus::Start,
+                                             "level mission0_started");
     services.Advance(1.25);
     services.analytics().NewDesignEvent("Dlevel_3");
 
@@ -281,11 +319,15 @@ TEST_F(Sim, AnalyticsAppendsOneJsonLinePerEventOnceStarted) {
     const std::string text = dir.Read("analytics.jsonl");
     std::vector<platform::data::Json> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(platform::data::Json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(platform::data::Json::parse(line));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (platform::data::Json{{"kind", "progression"}, {"status", "start"},
-                                              {"name", "level mission0_started"}, {"time", events[0].time}}));
-    EXPECT_EQ(lines[1], (platform::data::Json{{"kind", "design"}, {"name", "Dlevel_3"}, {"time", events[1].time}}));
+    EXPECT_EQ(lines[0], (platform::data::Json{{"kind", "progression"},
+                                              {"status", "start"},
+                                              {"name", "level mission0_started"},
+                                              {"time", events[0].time}}));
+    EXPECT_EQ(lines[1], (platform::data::Json{
+                            {"kind", "design"}, {"name", "Dlevel_3"}, {"time", events[1].time}}));
     // ISO 8601 in UTC; the second event is 1.25 s of service time later.
     EXPECT_EQ(events[0].time.size(), std::string("2026-01-02T03:04:05.678Z").size());
     EXPECT_EQ(events[0].time.back(), 'Z');

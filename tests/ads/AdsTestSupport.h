@@ -1,0 +1,101 @@
+#pragma once
+// A persistent holder with the ad components on a headless World whose
+// services run on a frame-driven clock: each frame moves the services on by
+// its step, so callbacks arrive through the service thread and the main
+// thread queue exactly as in a game, on the same frames every run.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "ads/AdsOnOff.h"
+#include "ads/AdsProcessState.h"
+#include "ads/GA_Manager.h"
+#include "ads/UmpManager.h"
+#include "ads/myAdManager.h"
+#include "core/Instance.h"
+#include "platform/app/Log.h"
+#include "platform/scene/World.h"
+#include "platform/services/Services.h"
+#include "platform/services/ServicesTestSupport.h"
+
+namespace adstest {
+
+namespace ps = platform::services;
+
+struct HolderSetup {
+    bool useThisPlugin = false;  // false: every switch on without asking
+    bool useBanners = true;
+    bool useAppOpen = true;
+    bool admobTestBool = true;
+    bool consent = false;  // add a UmpManager
+    platform::RuntimePlatform platform = platform::RuntimePlatform::Android;
+    ps::ServiceSettings settings = servicestest::QuickSettings();
+};
+
+class AdsFixture : public ::testing::Test {
+protected:
+    // 1/64 s frames: exact in binary, so service times add up exactly.
+    static constexpr float kFrame = 1.0f / 64;
+
+    void SetUp() override { ResetAdsProcessState(); }
+    void TearDown() override {
+        world.reset();
+        ResetAdsProcessState();
+    }
+
+    // The holder as a start-up scene would carry it; its components wake at once.
+    void Start(const HolderSetup& setup = {}) {
+        world.reset();
+        world = std::make_unique<platform::World>(
+            servicestest::HeadlessConfig(dir.path(), setup.platform));
+        services = &world->AddSubsystem<ps::Services>(
+            *world, ps::Services::Options{
+                        .clock = nullptr, .advanceWithFrames = true, .settings = setup.settings});
+        holderObject = world->CreateObject("Services");
+        holderObject->SetActive(false);
+        holder = holderObject->AddComponent<Instance>();
+        ads = holderObject->AddComponent<myAdManager>();
+        ga = holderObject->AddComponent<GA_Manager>();
+        onOff = holderObject->AddComponent<AdsOnOff>();
+        if (setup.consent) ump = holderObject->AddComponent<UmpManager>();
+        holder->my_AdManager = ads;
+        holder->ga_Manager = ga;
+        holder->ads_OnOff = onOff;
+        onOff->UseThisPlugin = setup.useThisPlugin;
+        ads->useBanners = setup.useBanners;
+        ads->useAppOpen = setup.useAppOpen;
+        ads->admobTestBool = setup.admobTestBool;
+        ads->_androidGameId = "android-game";
+        ads->_iOSGameId = "ios-game";
+        holderObject->SetActive(true);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+    // At least `seconds` of frames.
+    void Run(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
+
+    int Logged(const std::string& line) const {
+        return log.Count(platform::log::Level::Info, line);
+    }
+
+    // Start-up settled: every first load has come back.
+    void StartAndSettle(const HolderSetup& setup = {}) {
+        Start(setup);
+        Run(1);
+    }
+
+    servicestest::DataDir dir;
+    platform::log::LogCapture log;
+    std::unique_ptr<platform::World> world;
+    ps::Services* services = nullptr;
+    platform::GameObject* holderObject = nullptr;
+    Instance* holder = nullptr;
+    myAdManager* ads = nullptr;
+    GA_Manager* ga = nullptr;
+    AdsOnOff* onOff = nullptr;
+    UmpManager* ump = nullptr;
+};
+
+}  // namespace adstest
