@@ -52,6 +52,8 @@ struct MeshItem {
     std::uint64_t meshVersion = 0;
     MeshFill fill;
     platform::Mat4 model{1};
+    platform::Vec3 boundsCenter{0, 0, 0};  // the mesh's own space
+    float boundsRadius = 0;                // 0: always drawn
     // One per sub-mesh; materials past the sub-mesh count draw the last
     // sub-mesh again (extra passes such as the outline).
     std::vector<DrawMaterial> materials;

@@ -185,6 +185,8 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         item.meshVersion = mesh->version() + 1;  // 0 is "never uploaded"
         item.fill = FillFrom(*mesh);
         item.model = r->transform().localToWorldMatrix();
+        item.boundsCenter = mesh->bounds().center;
+        item.boundsRadius = glm::length(mesh->bounds().extents) + 1e-3f;
         for (const auto& m : r->sharedMaterials) item.materials.push_back(ToDraw(m.get(), textures));
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;

@@ -452,8 +452,22 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     static const DrawMaterial kDefault;
-    std::vector<Pending> outlines;
+    std::vector<Pending> outlines, opaque;
+    // The view's six planes, to skip what is out of sight.
+    const platform::Mat4 t = glm::transpose(viewProj);
+    const platform::Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    auto visible = [&](const MeshItem& item) {
+        if (item.boundsRadius <= 0) return true;
+        const platform::Vec3 c(item.model * platform::Vec4(item.boundsCenter, 1));
+        const float scale = std::max({glm::length(platform::Vec3(item.model[0])), glm::length(platform::Vec3(item.model[1])),
+                                      glm::length(platform::Vec3(item.model[2]))});
+        const float r = item.boundsRadius * scale;
+        for (const auto& pl : planes)
+            if (glm::dot(platform::Vec3(pl), c) + pl.w < -r * glm::length(platform::Vec3(pl))) return false;
+        return true;
+    };
     for (const MeshItem& item : list.meshes) {
+        if (!visible(item)) continue;
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
         const std::size_t passes = std::max(mesh->submeshes.size(), item.materials.size());
@@ -471,9 +485,13 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
                 transparent.push_back({&item, mesh, s, &m, glm::length(centre - list.camera.position)});
                 continue;
             }
-            draw(item, *mesh, s, m);
+            const platform::Vec3 centre(item.model[3]);
+            opaque.push_back({&item, mesh, s, &m, glm::length(centre - list.camera.position)});
         }
     }
+    // Near to far, so hidden surfaces fail the depth test before they are shaded.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+    for (const Pending& p : opaque) draw(*p.item, *p.mesh, p.sub, *p.mat);
     std::sort(transparent.begin(), transparent.end(),
               [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
