@@ -72,6 +72,8 @@ bool ReadPair(const Json& j, platform::Vec2& out) {
 
 }  // namespace
 
+bool FromJsonChecked(const Json& j, InputCommand& c, std::string& error);
+
 Json ToJson(const InputCommand& c) {
     using K = InputCommand::Kind;
     switch (c.kind) {
@@ -101,6 +103,16 @@ Json ToJson(const InputCommand& c) {
 }
 
 bool FromJson(const Json& j, InputCommand& c, std::string& error) {
+    // A field of the wrong type makes the library throw; that is a broken input, not a crash.
+    try {
+        return FromJsonChecked(j, c, error);
+    } catch (const Json::exception& e) {
+        error = std::string("bad input ") + j.dump() + ": " + e.what();
+        return false;
+    }
+}
+
+bool FromJsonChecked(const Json& j, InputCommand& c, std::string& error) {
     using K = InputCommand::Kind;
     c = {};
     if (!j.is_object()) {
@@ -283,6 +295,7 @@ bool ReadReplay(const std::filesystem::path& file, ReplayFile& out, std::string&
     out = {};
     std::string line;
     int lineNo = 0;
+    bool haveHeader = false;
     auto fail = [&](const std::string& what) {
         error = file.string() + ":" + std::to_string(lineNo) + ": " + what;
         return false;
@@ -296,36 +309,41 @@ bool ReadReplay(const std::filesystem::path& file, ReplayFile& out, std::string&
             if (in.peek() == std::char_traits<char>::eof()) break;
             return fail("not a JSON object");
         }
-        if (lineNo == 1) {
-            if (!j.contains("replay") || j["replay"] != 1) return fail("not a replay (version 1) header");
-            auto& h = out.header;
-            h.scene = j.value("scene", 0);
-            h.seed = j.value("seed", std::uint64_t{1});
-            if (!platform::ParseRuntimePlatform(j.value("platform", "desktop"), h.platform))
-                return fail("unknown platform " + j.value("platform", std::string()));
-            h.width = j.value("width", 1280);
-            h.height = j.value("height", 720);
-            h.store = j.value("store", Json::array());
-            if (!h.store.is_array()) return fail("\"store\" must be a list");
-            continue;
-        }
-        ReplayFrame f;
-        if (!j.contains("dt") || !j["dt"].is_number()) return fail("a frame needs \"dt\"");
-        f.dt = j["dt"].get<float>();
-        f.width = j.value("w", 0);
-        f.height = j.value("h", 0);
-        if (j.contains("in")) {
-            if (!j["in"].is_array()) return fail("\"in\" must be a list");
-            for (const Json& c : j["in"]) {
-                InputCommand cmd;
-                std::string why;
-                if (!FromJson(c, cmd, why)) return fail(why);
-                f.inputs.push_back(cmd);
+        try {
+            if (!haveHeader) {
+                if (!j.contains("replay") || j["replay"] != 1) return fail("not a replay (version 1) header");
+                auto& h = out.header;
+                h.scene = j.value("scene", 0);
+                h.seed = j.value("seed", std::uint64_t{1});
+                if (!platform::ParseRuntimePlatform(j.value("platform", "desktop"), h.platform))
+                    return fail("unknown platform " + j.value("platform", std::string()));
+                h.width = j.value("width", 1280);
+                h.height = j.value("height", 720);
+                h.store = j.value("store", Json::array());
+                if (!h.store.is_array()) return fail("\"store\" must be a list");
+                haveHeader = true;
+                continue;
             }
+            ReplayFrame f;
+            if (!j.contains("dt") || !j["dt"].is_number()) return fail("a frame needs \"dt\"");
+            f.dt = j["dt"].get<float>();
+            f.width = j.value("w", 0);
+            f.height = j.value("h", 0);
+            if (j.contains("in")) {
+                if (!j["in"].is_array()) return fail("\"in\" must be a list");
+                for (const Json& c : j["in"]) {
+                    InputCommand cmd;
+                    std::string why;
+                    if (!FromJson(c, cmd, why)) return fail(why);
+                    f.inputs.push_back(cmd);
+                }
+            }
+            out.frames.push_back(std::move(f));
+        } catch (const Json::exception& e) {
+            return fail(e.what());
         }
-        out.frames.push_back(std::move(f));
     }
-    if (lineNo == 0) return fail("empty file");
+    if (!haveHeader) return fail(lineNo == 0 ? "empty file" : "no replay header");
     return true;
 }
 
