@@ -14,6 +14,9 @@ namespace {
 constexpr float kArriveEpsilon = 1e-3f;
 constexpr float kMovedEpsilon = 1e-4f;
 
+// A broken offset from data must not push NaNs into the transform every frame.
+float Offset(float baseOffset) { return std::isfinite(baseOffset) ? baseOffset : 0.0f; }
+
 float Heading(const Quat& q) {
     const Vec3 f = q * math::kForward;
     return glm::degrees(std::atan2(f.x, f.z));
@@ -54,12 +57,12 @@ void NavMeshAgent::OnDisable() {
 }
 
 void NavMeshAgent::ObjectTo(const Vec3& onMesh) {
-    transform().SetPosition(onMesh + Vec3(0, baseOffset, 0));
+    transform().SetPosition(onMesh + Vec3(0, Offset(baseOffset), 0));
 }
 
 bool NavMeshAgent::Place(Navigation& navigation) {
     meshVersion_ = navigation.version();
-    const Vec3 feet = transform().position() - Vec3(0, baseOffset, 0);
+    const Vec3 feet = transform().position() - Vec3(0, Offset(baseOffset), 0);
     Vec3 onMesh;
     onMesh_ = navigation.FindNearestPoint(feet, onMesh);
     position_ = onMesh_ ? onMesh : feet;
@@ -71,7 +74,7 @@ bool NavMeshAgent::Place(Navigation& navigation) {
 }
 
 bool NavMeshAgent::MovedFromOutside() const {
-    return glm::distance(transform().position(), position_ + Vec3(0, baseOffset, 0)) > kMovedEpsilon;
+    return glm::distance(transform().position(), position_ + Vec3(0, Offset(baseOffset), 0)) > kMovedEpsilon;
 }
 
 bool NavMeshAgent::Replan(Navigation& navigation) {
