@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/app/Log.h"
+#include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/navigation/NavMeshCollector.h"
 #include "platform/scene/World.h"
 
 namespace {
@@ -48,10 +48,10 @@ void BuildHouse(platform::World& world) {
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
             const float cx = -w / 2 + (c + 0.5f) * rw, cz = -d / 2 + (r + 0.5f) * rd;
-            Box(world, {cx - 1.2f, 0.25f, cz - 1.2f}, {1.6f, 0.5f, 1.0f}, true);   // bed
-            Box(world, {cx + 1.0f, 0.4f, cz + 0.8f}, {1.0f, 0.8f, 0.8f}, true);    // table
-            Box(world, {cx + 1.5f, 0.2f, cz - 1.3f}, {0.6f, 0.4f, 0.6f}, true);    // stool
-            Box(world, {cx - 1.8f, 1.0f, cz + 1.5f}, {0.4f, 2.0f, 1.2f}, false);   // shelf
+            Box(world, {cx - 1.2f, 0.25f, cz - 1.2f}, {1.6f, 0.5f, 1.0f}, true);  // bed
+            Box(world, {cx + 1.0f, 0.4f, cz + 0.8f}, {1.0f, 0.8f, 0.8f}, true);   // table
+            Box(world, {cx + 1.5f, 0.2f, cz - 1.3f}, {0.6f, 0.4f, 0.6f}, true);   // stool
+            Box(world, {cx - 1.8f, 1.0f, cz + 1.5f}, {0.4f, 2.0f, 1.2f}, false);  // shelf
         }
 }
 

@@ -44,8 +44,9 @@ void AnimationSystem::Tweens(World& world) {
     for (const Ref<Animator>& ref : animators)
         if (Animator* a = ref.get(); a && a->isActiveAndEnabled())
             world.SafeCall(*a, "Animator", [&] {
-                a->Evaluate(a->updateMode == AnimatorUpdateMode::UnscaledTime ? world.time.unscaledDeltaTime
-                                                                              : world.time.deltaTime);
+                a->Evaluate(a->updateMode == AnimatorUpdateMode::UnscaledTime
+                                ? world.time.unscaledDeltaTime
+                                : world.time.deltaTime);
             });
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
 }

@@ -19,8 +19,8 @@ class AnimationSystem : public Subsystem {
 public:
     // A controller file by its path relative to `assetsDir`, read on first use.
     // Null, with `error` naming the file and the place, when it is broken.
-    AnimatorControllerPtr LoadController(const std::filesystem::path& assetsDir, const std::string& path,
-                                         std::string& error);
+    AnimatorControllerPtr LoadController(const std::filesystem::path& assetsDir,
+                                         const std::string& path, std::string& error);
     // Reads a controller file without the cache.
     static AnimatorControllerPtr ReadController(const std::filesystem::path& assetsDir,
                                                 const std::string& path, std::string& error);

@@ -48,12 +48,15 @@ NL_REGISTER_COMPONENT(Animator) {
     t.Method("SetTrigger", &Animator::SetTrigger);
     t.Method("ResetTrigger", &Animator::ResetTrigger);
     t.Method("SetBool", &Animator::SetBool);
-    t.Method("SetFloat", static_cast<void (Animator::*)(std::string_view, float)>(&Animator::SetFloat));
+    t.Method("SetFloat",
+             static_cast<void (Animator::*)(std::string_view, float)>(&Animator::SetFloat));
     t.Method("SetInteger", &Animator::SetInteger);
     t.Method("Play", &Animator::Play);
 }
 
-void Animator::OnEnable() { world().Facility<AnimationSystem>().AddAnimator(*this); }
+void Animator::OnEnable() {
+    world().Facility<AnimationSystem>().AddAnimator(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* s = world().GetSubsystem<AnimationSystem>()) s->RemoveAnimator(*this);
@@ -80,21 +83,25 @@ bool Animator::Ready() {
         values_[i].b = p.defaultBool;
     }
     layers_.assign(controller->layers.size(), LayerState{});
-    for (std::size_t l = 0; l < layers_.size(); ++l) Enter(layers_[l], controller->layers[l].defaultState, 0);
+    for (std::size_t l = 0; l < layers_.size(); ++l)
+        Enter(layers_[l], controller->layers[l].defaultState, 0);
     return true;
 }
 
-Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType type, const char* use) {
+Animator::Value* Animator::Param(std::string_view name, AnimatorParameterType type,
+                                 const char* use) {
     if (!Ready()) return nullptr;
     const int i = controller->FindParameter(name);
     if (i < 0) {
-        ReportOnce("param " + std::string(name), fmt::format("no parameter named '{}' ({})", name, use));
+        ReportOnce("param " + std::string(name),
+                   fmt::format("no parameter named '{}' ({})", name, use));
         return nullptr;
     }
     const AnimatorParameterType actual = controller->parameters[i].type;
     if (actual != type) {
         ReportOnce("type " + std::string(name),
-                   fmt::format("parameter '{}' is a {}, not a {} ({})", name, ToString(actual), ToString(type), use));
+                   fmt::format("parameter '{}' is a {}, not a {} ({})", name, ToString(actual),
+                               ToString(type), use));
         return nullptr;
     }
     return &values_[i];
@@ -122,7 +129,8 @@ void Animator::SetFloat(std::string_view name, float value) {
     Value* v = Param(name, AnimatorParameterType::Float, "SetFloat");
     if (!v) return;
     if (!std::isfinite(value)) {
-        ReportOnce("nan " + std::string(name), fmt::format("SetFloat('{}') with {}; the value is kept", name, value));
+        ReportOnce("nan " + std::string(name),
+                   fmt::format("SetFloat('{}') with {}; the value is kept", name, value));
         return;
     }
     v->f = value;
@@ -134,8 +142,8 @@ void Animator::SetFloat(std::string_view name, float value, float dampTime, floa
     if (!v) return;
     if (!std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime)) {
         ReportOnce("nan " + std::string(name),
-                   fmt::format("SetFloat('{}') with {} (damp {}, step {}); the value is kept", name, value,
-                               dampTime, deltaTime));
+                   fmt::format("SetFloat('{}') with {} (damp {}, step {}); the value is kept", name,
+                               value, dampTime, deltaTime));
         return;
     }
     if (dampTime <= 0) {
@@ -174,7 +182,8 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
     if (!Ready()) return {};
     if (layer < 0 || layer >= layerCount()) {
-        ReportOnce("layer " + std::to_string(layer), fmt::format("no layer {} (it has {})", layer, layerCount()));
+        ReportOnce("layer " + std::to_string(layer),
+                   fmt::format("no layer {} (it has {})", layer, layerCount()));
         return {};
     }
     return Info(layer, layers_[layer].state, layers_[layer].time);
@@ -183,7 +192,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) {
     if (!Ready()) return {};
     if (layer < 0 || layer >= layerCount()) {
-        ReportOnce("layer " + std::to_string(layer), fmt::format("no layer {} (it has {})", layer, layerCount()));
+        ReportOnce("layer " + std::to_string(layer),
+                   fmt::format("no layer {} (it has {})", layer, layerCount()));
         return {};
     }
     const LayerState& ls = layers_[layer];
@@ -197,13 +207,15 @@ bool Animator::IsInTransition(int layer) {
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (!Ready()) return;
     if (layer < 0 || layer >= layerCount()) {
-        ReportOnce("layer " + std::to_string(layer), fmt::format("no layer {} (it has {})", layer, layerCount()));
+        ReportOnce("layer " + std::to_string(layer),
+                   fmt::format("no layer {} (it has {})", layer, layerCount()));
         return;
     }
     const int s = controller->layers[layer].FindState(stateName);
     if (s < 0) {
         ReportOnce("state " + std::string(stateName),
-                   fmt::format("no state named '{}' on layer '{}'", stateName, controller->layers[layer].name));
+                   fmt::format("no state named '{}' on layer '{}'", stateName,
+                               controller->layers[layer].name));
         return;
     }
     Enter(layers_[layer], s, std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f);
@@ -223,13 +235,27 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const bool isInt = bound_->parameters[c.parameter].type == AnimatorParameterType::Int;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::True: ok = v.b; break;
-            case ConditionMode::False: ok = !v.b; break;
-            case ConditionMode::Trigger: ok = v.b; break;
-            case ConditionMode::Greater: ok = isInt ? v.i > c.threshold : v.f > c.threshold; break;
-            case ConditionMode::Less: ok = isInt ? v.i < c.threshold : v.f < c.threshold; break;
-            case ConditionMode::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-            case ConditionMode::NotEqual: ok = v.i != static_cast<int>(c.threshold); break;
+            case ConditionMode::True:
+                ok = v.b;
+                break;
+            case ConditionMode::False:
+                ok = !v.b;
+                break;
+            case ConditionMode::Trigger:
+                ok = v.b;
+                break;
+            case ConditionMode::Greater:
+                ok = isInt ? v.i > c.threshold : v.f > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = isInt ? v.i < c.threshold : v.f < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v.i == static_cast<int>(c.threshold);
+                break;
+            case ConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -272,9 +298,9 @@ void Animator::Evaluate(float deltaTime) {
         for (const AnimatorTransition& t : layer.transitions) {
             if (t.from >= 0 && t.from != ls.state) continue;
             if (t.from < 0 && t.to == ls.state && !t.canTransitionToSelf) continue;
-            if (t.hasExitTime &&
-                !(current.loop && t.exitTime < 1 ? Crossed(t.exitTime, before, ls.time, wasFresh, true)
-                                                 : ls.time + kTimeSlack >= t.exitTime))
+            if (t.hasExitTime && !(current.loop && t.exitTime < 1
+                                       ? Crossed(t.exitTime, before, ls.time, wasFresh, true)
+                                       : ls.time + kTimeSlack >= t.exitTime))
                 continue;
             if (!ConditionsHold(t)) continue;
             // A trigger is used up by the transition it fires.
@@ -313,8 +339,9 @@ void Animator::Evaluate(float deltaTime) {
             data::CallMethod(*comp, e->function, args);
         }
         if (!received)
-            ReportOnce("event " + e->function,
-                       fmt::format("animation event '{}' has no receiver on this object", e->function));
+            ReportOnce(
+                "event " + e->function,
+                fmt::format("animation event '{}' has no receiver on this object", e->function));
     }
 }
 

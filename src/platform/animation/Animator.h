@@ -21,8 +21,8 @@ namespace platform::animation {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 struct AnimatorStateInfo {
-    std::string name;      // "" when the layer does not exist
-    std::string fullPath;  // "<layer>.<state>"
+    std::string name;          // "" when the layer does not exist
+    std::string fullPath;      // "<layer>.<state>"
     float normalizedTime = 0;  // passes since the state began: 0.5 halfway through the first
     float length = 0;          // seconds of one pass at speed 1
     float speed = 1;
@@ -73,7 +73,7 @@ private:
     };
     struct LayerState {
         int state = 0;
-        float time = 0;  // normalised
+        float time = 0;     // normalised
         bool fresh = true;  // just entered: events at time 0 still due
         int next = -1;
         float nextTime = 0;

@@ -15,7 +15,9 @@ struct Bad {
     std::string where, what;
 };
 
-[[noreturn]] void Fail(std::string where, std::string what) { throw Bad{std::move(where), std::move(what)}; }
+[[noreturn]] void Fail(std::string where, std::string what) {
+    throw Bad{std::move(where), std::move(what)};
+}
 
 // Strict readers: a key of the wrong kind is an error, a missing one takes the default.
 const data::Json* Member(const data::Json& obj, const char* key) {
@@ -23,7 +25,8 @@ const data::Json* Member(const data::Json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-std::string String(const data::Json& obj, const char* key, const std::string& where, bool required) {
+std::string String(const data::Json& obj, const char* key, const std::string& where,
+                   bool required) {
     const data::Json* v = Member(obj, key);
     if (!v) {
         if (required) Fail(where, fmt::format("\"{}\" is missing", key));
@@ -45,7 +48,8 @@ float Number(const data::Json& obj, const char* key, const std::string& where, f
 bool Bool(const data::Json& obj, const char* key, const std::string& where, bool fallback) {
     const data::Json* v = Member(obj, key);
     if (!v) return fallback;
-    if (!v->is_boolean()) Fail(where + "." + key, fmt::format("expected true or false, got {}", data::JsonKind(*v)));
+    if (!v->is_boolean())
+        Fail(where + "." + key, fmt::format("expected true or false, got {}", data::JsonKind(*v)));
     return v->get<bool>();
 }
 
@@ -53,12 +57,15 @@ const data::Json& List(const data::Json& obj, const char* key, const std::string
     static const data::Json kEmpty = data::Json::array();
     const data::Json* v = Member(obj, key);
     if (!v) return kEmpty;
-    if (!v->is_array()) Fail(where + "." + key, fmt::format("expected a list, got {}", data::JsonKind(*v)));
+    if (!v->is_array())
+        Fail(where + "." + key, fmt::format("expected a list, got {}", data::JsonKind(*v)));
     return *v;
 }
 
-void OnlyKeys(const data::Json& obj, std::initializer_list<const char*> keys, const std::string& where) {
-    if (!obj.is_object()) Fail(where, fmt::format("expected an object, got {}", data::JsonKind(obj)));
+void OnlyKeys(const data::Json& obj, std::initializer_list<const char*> keys,
+              const std::string& where) {
+    if (!obj.is_object())
+        Fail(where, fmt::format("expected an object, got {}", data::JsonKind(obj)));
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool known = false;
         for (const char* k : keys) known = known || it.key() == k;
@@ -74,7 +81,8 @@ AnimatorParameterType ParseType(const std::string& s, const std::string& where) 
     Fail(where, fmt::format("unknown parameter type \"{}\" (float, int, bool or trigger)", s));
 }
 
-ConditionMode ParseMode(const std::string& s, AnimatorParameterType type, const std::string& where) {
+ConditionMode ParseMode(const std::string& s, AnimatorParameterType type,
+                        const std::string& where) {
     using T = AnimatorParameterType;
     struct Entry {
         const char* name;
@@ -94,10 +102,14 @@ ConditionMode ParseMode(const std::string& s, AnimatorParameterType type, const 
         if (s != e.name) continue;
         const bool fits = (type == T::Float && e.forFloat) || (type == T::Int && e.forInt) ||
                           (type == T::Bool && e.forBool) || (type == T::Trigger && e.forTrigger);
-        if (!fits) Fail(where, fmt::format("mode \"{}\" does not apply to a {} parameter", s, ToString(type)));
+        if (!fits)
+            Fail(where,
+                 fmt::format("mode \"{}\" does not apply to a {} parameter", s, ToString(type)));
         return e.mode;
     }
-    Fail(where, fmt::format("unknown mode \"{}\" (true, false, greater, less, equals, notEqual, trigger)", s));
+    Fail(where,
+         fmt::format("unknown mode \"{}\" (true, false, greater, less, equals, notEqual, trigger)",
+                     s));
 }
 
 int ParameterIndex(const AnimatorController& c, const std::string& name, const std::string& where) {
@@ -106,7 +118,8 @@ int ParameterIndex(const AnimatorController& c, const std::string& name, const s
     return i;
 }
 
-void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer, const std::string& where) {
+void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer,
+                const std::string& where) {
     OnlyKeys(j, {"name", "weight", "default", "states", "transitions"}, where);
     layer.name = String(j, "name", where, true);
     layer.weight = std::clamp(Number(j, "weight", where, 1), 0.0f, 1.0f);
@@ -118,8 +131,10 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
         OnlyKeys(s, {"name", "duration", "speed", "loop", "blend", "events"}, w);
         AnimatorState state;
         state.name = String(s, "name", w, true);
-        if (state.name == "any") Fail(w + ".name", "\"any\" stands for every state and cannot name one");
-        if (layer.FindState(state.name) >= 0) Fail(w + ".name", fmt::format("a second state named \"{}\"", state.name));
+        if (state.name == "any")
+            Fail(w + ".name", "\"any\" stands for every state and cannot name one");
+        if (layer.FindState(state.name) >= 0)
+            Fail(w + ".name", fmt::format("a second state named \"{}\"", state.name));
         state.duration = Number(s, "duration", w, 1);
         if (!(state.duration > 0)) Fail(w + ".duration", "must be above 0 seconds");
         state.speed = Number(s, "speed", w, 1);
@@ -127,7 +142,8 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
         state.loop = Bool(s, "loop", w, false);
         if (const data::Json* b = Member(s, "blend")) {
             OnlyKeys(*b, {"x", "y"}, w + ".blend");
-            for (auto [key, slot] : {std::pair{"x", &state.blendX}, std::pair{"y", &state.blendY}}) {
+            for (auto [key, slot] :
+                 {std::pair{"x", &state.blendX}, std::pair{"y", &state.blendY}}) {
                 const std::string name = String(*b, key, w + ".blend", true);
                 *slot = ParameterIndex(c, name, w + ".blend." + key);
                 if (c.parameters[*slot].type != AnimatorParameterType::Float)
@@ -154,7 +170,8 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
     if (Member(j, "default")) {
         const std::string name = String(j, "default", where, true);
         layer.defaultState = layer.FindState(name);
-        if (layer.defaultState < 0) Fail(where + ".default", fmt::format("no state named \"{}\"", name));
+        if (layer.defaultState < 0)
+            Fail(where + ".default", fmt::format("no state named \"{}\"", name));
     }
 
     const data::Json& transitions = List(j, "transitions", where);
@@ -162,11 +179,15 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const std::string w = fmt::format("{}.transitions[{}]", where, i);
         const data::Json& t = transitions[i];
-        OnlyKeys(t, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"}, w);
+        OnlyKeys(
+            t,
+            {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"},
+            w);
         AnimatorTransition tr;
         const std::string from = String(t, "from", w, true);
         tr.from = from == "any" ? -1 : layer.FindState(from);
-        if (from != "any" && tr.from < 0) Fail(w + ".from", fmt::format("no state named \"{}\"", from));
+        if (from != "any" && tr.from < 0)
+            Fail(w + ".from", fmt::format("no state named \"{}\"", from));
         const std::string to = String(t, "to", w, true);
         tr.to = layer.FindState(to);
         if (tr.to < 0) Fail(w + ".to", fmt::format("no state named \"{}\"", to));
@@ -186,15 +207,19 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
             const std::string wc = fmt::format("{}.conditions[{}]", w, k);
             OnlyKeys(conditions[k], {"param", "mode", "value"}, wc);
             AnimatorCondition cond;
-            cond.parameter = ParameterIndex(c, String(conditions[k], "param", wc, true), wc + ".param");
+            cond.parameter =
+                ParameterIndex(c, String(conditions[k], "param", wc, true), wc + ".param");
             const AnimatorParameterType type = c.parameters[cond.parameter].type;
-            const std::string mode = Member(conditions[k], "mode")
-                                         ? String(conditions[k], "mode", wc, true)
-                                         : (type == AnimatorParameterType::Trigger ? "trigger" : "true");
+            const std::string mode =
+                Member(conditions[k], "mode")
+                    ? String(conditions[k], "mode", wc, true)
+                    : (type == AnimatorParameterType::Trigger ? "trigger" : "true");
             cond.mode = ParseMode(mode, type, wc + ".mode");
-            const bool needsValue = cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
-                                    cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
-            if (needsValue && !Member(conditions[k], "value")) Fail(wc, fmt::format("mode \"{}\" needs a \"value\"", mode));
+            const bool needsValue =
+                cond.mode == ConditionMode::Greater || cond.mode == ConditionMode::Less ||
+                cond.mode == ConditionMode::Equals || cond.mode == ConditionMode::NotEqual;
+            if (needsValue && !Member(conditions[k], "value"))
+                Fail(wc, fmt::format("mode \"{}\" needs a \"value\"", mode));
             cond.threshold = Number(conditions[k], "value", wc, 0);
             tr.conditions.push_back(cond);
         }
@@ -211,10 +236,14 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
 
 const char* ToString(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -231,8 +260,9 @@ int AnimatorController::FindParameter(std::string_view n) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const data::Json& json, const std::string& file,
-                                                                    std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const data::Json& json,
+                                                              const std::string& file,
+                                                              std::string& error) {
     auto c = std::make_shared<AnimatorController>();
     try {
         OnlyKeys(json, {"parameters", "layers"}, "controller");
@@ -242,19 +272,25 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const data::Json& 
             OnlyKeys(params[i], {"name", "type", "default"}, w);
             AnimatorParameter p;
             p.name = String(params[i], "name", w, true);
-            if (c->FindParameter(p.name) >= 0) Fail(w + ".name", fmt::format("a second parameter named \"{}\"", p.name));
+            if (c->FindParameter(p.name) >= 0)
+                Fail(w + ".name", fmt::format("a second parameter named \"{}\"", p.name));
             p.type = ParseType(String(params[i], "type", w, true), w + ".type");
             switch (p.type) {
-                case AnimatorParameterType::Float: p.defaultFloat = Number(params[i], "default", w, 0); break;
+                case AnimatorParameterType::Float:
+                    p.defaultFloat = Number(params[i], "default", w, 0);
+                    break;
                 case AnimatorParameterType::Int: {
                     const float v = Number(params[i], "default", w, 0);
                     if (v != std::floor(v)) Fail(w + ".default", "expected a whole number");
                     p.defaultInt = static_cast<int>(v);
                     break;
                 }
-                case AnimatorParameterType::Bool: p.defaultBool = Bool(params[i], "default", w, false); break;
+                case AnimatorParameterType::Bool:
+                    p.defaultBool = Bool(params[i], "default", w, false);
+                    break;
                 case AnimatorParameterType::Trigger:
-                    if (Member(params[i], "default")) Fail(w + ".default", "a trigger has no default");
+                    if (Member(params[i], "default"))
+                        Fail(w + ".default", "a trigger has no default");
                     break;
             }
             c->parameters.push_back(std::move(p));
@@ -275,7 +311,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const data::Json& 
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::filesystem::path& file,
-                                                                   std::string& error) {
+                                                             std::string& error) {
     auto json = data::ParseJsonFile(file, error);
     if (!json) return nullptr;
     return Parse(*json, file.string(), error);
@@ -285,7 +321,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
 
 namespace platform::data {
 
-void FieldCodec<animation::AnimatorControllerPtr>::Read(const Json& j, animation::AnimatorControllerPtr& v,
+void FieldCodec<animation::AnimatorControllerPtr>::Read(const Json& j,
+                                                        animation::AnimatorControllerPtr& v,
                                                         ReadContext& ctx) {
     v = nullptr;
     if (j.is_null()) return;
@@ -295,12 +332,14 @@ void FieldCodec<animation::AnimatorControllerPtr>::Read(const Json& j, animation
     std::filesystem::path assets = ctx.assetsDir;
     if (assets.empty() && ctx.world()) assets = ctx.world()->assetsDir();
     std::string error;
-    v = ctx.world() ? ctx.world()->Facility<animation::AnimationSystem>().LoadController(assets, rel, error)
-                    : animation::AnimationSystem::ReadController(assets, rel, error);
+    v = ctx.world()
+            ? ctx.world()->Facility<animation::AnimationSystem>().LoadController(assets, rel, error)
+            : animation::AnimationSystem::ReadController(assets, rel, error);
     if (!v) throw ReadError(error);
 }
 
-Json FieldCodec<animation::AnimatorControllerPtr>::Write(const animation::AnimatorControllerPtr& v) {
+Json FieldCodec<animation::AnimatorControllerPtr>::Write(
+    const animation::AnimatorControllerPtr& v) {
     return v ? Json(v->path) : Json(nullptr);
 }
 

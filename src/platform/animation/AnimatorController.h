@@ -55,9 +55,9 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;            // normalised time of the source state
-    float duration = 0;            // seconds
-    float offset = 0;              // normalised start time in the target state
+    float exitTime = 1;                // normalised time of the source state
+    float duration = 0;                // seconds
+    float offset = 0;                  // normalised start time in the target state
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -82,10 +82,9 @@ public:
     // Reads a controller. Null, and `error` set to "file: where: what", when
     // the data is broken or names a state or parameter that does not exist.
     static std::shared_ptr<AnimatorController> Parse(const data::Json& json,
-                                                           const std::string& file,
-                                                           std::string& error);
+                                                     const std::string& file, std::string& error);
     static std::shared_ptr<AnimatorController> Load(const std::filesystem::path& file,
-                                                          std::string& error);
+                                                    std::string& error);
 };
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;

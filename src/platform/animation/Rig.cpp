@@ -5,7 +5,9 @@
 
 namespace platform::animation {
 
-NL_REGISTER_COMPONENT(Rig) { t.Field("weight", &Rig::weight); }
+NL_REGISTER_COMPONENT(Rig) {
+    t.Field("weight", &Rig::weight);
+}
 
 NL_REGISTER_COMPONENT(MultiAimConstraint) {
     t.Field("weight", &MultiAimConstraint::weight);

@@ -70,7 +70,8 @@ namespace platform::data {
 template <>
 struct FieldCodec<animation::Weight01> {
     static void Read(const Json& j, animation::Weight01& v, ReadContext&) {
-        if (!j.is_number()) throw ReadError(std::string("expected a weight (0 to 1), got ") + JsonKind(j));
+        if (!j.is_number())
+            throw ReadError(std::string("expected a weight (0 to 1), got ") + JsonKind(j));
         v = j.get<float>();  // clamped into 0..1
     }
     static Json Write(const animation::Weight01& v) { return static_cast<float>(v); }

@@ -15,7 +15,9 @@ constexpr float kArriveEpsilon = 1e-3f;
 constexpr float kMovedEpsilon = 1e-4f;
 
 // A broken offset from data must not push NaNs into the transform every frame.
-float Offset(float baseOffset) { return std::isfinite(baseOffset) ? baseOffset : 0.0f; }
+float Offset(float baseOffset) {
+    return std::isfinite(baseOffset) ? baseOffset : 0.0f;
+}
 
 float Heading(const Quat& q) {
     const Vec3 f = q * math::kForward;
@@ -74,7 +76,8 @@ bool NavMeshAgent::Place(Navigation& navigation) {
 }
 
 bool NavMeshAgent::MovedFromOutside() const {
-    return glm::distance(transform().position(), position_ + Vec3(0, Offset(baseOffset), 0)) > kMovedEpsilon;
+    return glm::distance(transform().position(), position_ + Vec3(0, Offset(baseOffset), 0)) >
+           kMovedEpsilon;
 }
 
 bool NavMeshAgent::Replan(Navigation& navigation) {
@@ -97,7 +100,8 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
         return false;
     }
     if (!math::IsFinite(target)) {
-        log::Error("NavMeshAgent on '{}': the destination is not a finite point", gameObject().name);
+        log::Error("NavMeshAgent on '{}': the destination is not a finite point",
+                   gameObject().name);
         return false;
     }
     Navigation& n = nav();
@@ -168,8 +172,8 @@ void NavMeshAgent::Step(Navigation& navigation, float dt) {
     float target = std::max(0.0f, speed);
     if (autoBraking && acceleration > 0)
         target = std::min(target, std::sqrt(2 * acceleration * (remaining - stop)));
-    currentSpeed_ = acceleration > 0 ? math::MoveTowards(currentSpeed_, target, acceleration * dt)
-                                     : target;
+    currentSpeed_ =
+        acceleration > 0 ? math::MoveTowards(currentSpeed_, target, acceleration * dt) : target;
     float step = std::min(currentSpeed_ * dt, remaining - stop);
     Vec3 p = position_;
     while (step > 0 && nextCorner_ < path_.corners.size()) {

@@ -59,14 +59,16 @@ NavMeshSource CollectSceneGeometry(const World& world, std::uint32_t layerMask) 
     NavMeshSource source;
     for (GameObject* object : world.AllObjects()) {
         if (!object->activeInHierarchy()) continue;
-        if (object->layer < 0 || object->layer > 31 || !(layerMask & (1u << object->layer))) continue;
+        if (object->layer < 0 || object->layer > 31 || !(layerMask & (1u << object->layer)))
+            continue;
         for (NavMeshGeometry* g : object->GetComponents<NavMeshGeometry>()) {
             if (!g->enabled()) continue;
             if (!source.AddBox(object->transform().localToWorldMatrix(), g->center, g->size,
                                g->walkable))
-                log::Error("navmesh: NavMeshGeometry on '{}' has size [{}, {}, {}]; it needs every "
-                           "side above 0 (and an object scale that keeps them so), so it is left out",
-                           PathOf(*object), g->size.x, g->size.y, g->size.z);
+                log::Error(
+                    "navmesh: NavMeshGeometry on '{}' has size [{}, {}, {}]; it needs every "
+                    "side above 0 (and an object scale that keeps them so), so it is left out",
+                    PathOf(*object), g->size.x, g->size.y, g->size.z);
         }
         bool agentChecked = false, underAgent = false;
         for (Collider* c : object->GetComponents<Collider>()) {

@@ -24,7 +24,8 @@ struct NavMeshPath {
     // Sum of the corner-to-corner distances.
     float Length() const {
         float sum = 0;
-        for (std::size_t i = 1; i < corners.size(); ++i) sum += glm::distance(corners[i - 1], corners[i]);
+        for (std::size_t i = 1; i < corners.size(); ++i)
+            sum += glm::distance(corners[i - 1], corners[i]);
         return sum;
     }
 };

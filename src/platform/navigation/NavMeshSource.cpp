@@ -30,9 +30,11 @@ bool NavMeshSource::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& 
         corners[i] = Vec3(toWorld * Vec4(local, 1.0f));
     }
     if (!math::IsFinite(corners[0]) || !math::IsFinite(corners[7])) return false;
-    const Mat4 cube = toWorld * glm::translate(Mat4(1.0f), center) * glm::scale(Mat4(1.0f), 0.5f * size);
+    const Mat4 cube =
+        toWorld * glm::translate(Mat4(1.0f), center) * glm::scale(Mat4(1.0f), 0.5f * size);
     const float det = glm::determinant(glm::mat3(cube));
-    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return false;  // flattened by its object's scale
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f)
+        return false;  // flattened by its object's scale
     solids.push_back({cube, walkableSurface});
     const Vec3 mid = Vec3(toWorld * Vec4(center, 1.0f));
     // Faces as quads of corner numbers (bit 0: +x, bit 1: +y, bit 2: +z).
@@ -41,9 +43,11 @@ bool NavMeshSource::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& 
     const int base = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), corners.begin(), corners.end());
     for (const auto& f : kFaces) {
-        const Vec3 faceMid = 0.25f * (corners[f[0]] + corners[f[1]] + corners[f[2]] + corners[f[3]]);
+        const Vec3 faceMid =
+            0.25f * (corners[f[0]] + corners[f[1]] + corners[f[2]] + corners[f[3]]);
         const Vec3 outward = faceMid - mid;
-        for (const auto& tri : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+        for (const auto& tri :
+             {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
             int a = tri[0], b = tri[1], c = tri[2];
             // Wind every triangle to face out of the box, whatever the
             // transform does (mirrored scales included).

@@ -44,10 +44,11 @@ struct Owned {
 };
 
 std::uint64_t MixSettings(std::uint64_t h, const NavMeshBuildSettings& s) {
-    const float values[] = {s.agentRadius,   s.agentHeight,     s.agentClimb,
-                            s.agentSlope,    s.cellSize,        s.cellHeight,
-                            s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength,
-                            s.maxSimplificationError};
+    const float values[] = {s.agentRadius,   s.agentHeight,
+                            s.agentClimb,    s.agentSlope,
+                            s.cellSize,      s.cellHeight,
+                            s.minRegionArea, s.mergeRegionArea,
+                            s.maxEdgeLength, s.maxSimplificationError};
     const auto* p = reinterpret_cast<const unsigned char*>(values);
     for (std::size_t i = 0; i < sizeof values; ++i) {
         h ^= p[i];
@@ -75,14 +76,17 @@ void RasterizeSolids(rcContext& ctx, const NavMeshSource& source, const rcConfig
         const glm::mat3 normalToWorld = glm::transpose(glm::mat3(toCube));
         Vec3 lo(INFINITY), hi(-INFINITY);
         for (int i = 0; i < 8; ++i) {
-            const Vec3 c = Vec3(box.cubeToWorld * Vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1));
+            const Vec3 c = Vec3(box.cubeToWorld *
+                                Vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1));
             lo = glm::min(lo, c);
             hi = glm::max(hi, c);
         }
         const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - cfg.bmin[0]) / cfg.cs)));
-        const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi.x - cfg.bmin[0]) / cfg.cs)));
+        const int x1 =
+            std::min(cfg.width - 1, static_cast<int>(std::floor((hi.x - cfg.bmin[0]) / cfg.cs)));
         const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - cfg.bmin[2]) / cfg.cs)));
-        const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi.z - cfg.bmin[2]) / cfg.cs)));
+        const int z1 =
+            std::min(cfg.height - 1, static_cast<int>(std::floor((hi.z - cfg.bmin[2]) / cfg.cs)));
         const Vec3 dir = Vec3(toCube * Vec4(0, 1, 0, 0));
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
@@ -109,16 +113,19 @@ void RasterizeSolids(rcContext& ctx, const NavMeshSource& source, const rcConfig
                         exitNormal[a] = side;
                     }
                 }
-                if (miss || !(tNear <= tFar) || !std::isfinite(tNear) || !std::isfinite(tFar)) continue;
+                if (miss || !(tNear <= tFar) || !std::isfinite(tNear) || !std::isfinite(tFar))
+                    continue;
                 const Vec3 n = glm::normalize(normalToWorld * exitNormal);
-                const unsigned char area = box.walkable && n.y > minUp ? RC_WALKABLE_AREA : RC_NULL_AREA;
+                const unsigned char area =
+                    box.walkable && n.y > minUp ? RC_WALKABLE_AREA : RC_NULL_AREA;
                 const float ich = 1.0f / cfg.ch;
-                const int smin = std::clamp(static_cast<int>(std::floor((tNear - cfg.bmin[1]) * ich)), 0,
-                                            RC_SPAN_MAX_HEIGHT);
-                const int smax = std::clamp(static_cast<int>(std::ceil((tFar - cfg.bmin[1]) * ich)), smin + 1,
-                                            RC_SPAN_MAX_HEIGHT);
-                rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
-                          area, cfg.walkableClimb);
+                const int smin =
+                    std::clamp(static_cast<int>(std::floor((tNear - cfg.bmin[1]) * ich)), 0,
+                               RC_SPAN_MAX_HEIGHT);
+                const int smax = std::clamp(static_cast<int>(std::ceil((tFar - cfg.bmin[1]) * ich)),
+                                            smin + 1, RC_SPAN_MAX_HEIGHT);
+                rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                          static_cast<unsigned short>(smax), area, cfg.walkableClimb);
             }
     }
 }
@@ -150,7 +157,9 @@ struct Navigation::Mesh {
 Navigation::Navigation() = default;
 Navigation::~Navigation() = default;
 
-bool Navigation::hasNavMesh() const { return mesh_ != nullptr; }
+bool Navigation::hasNavMesh() const {
+    return mesh_ != nullptr;
+}
 
 int Navigation::polygonCount() const {
     if (!mesh_) return 0;
@@ -179,8 +188,9 @@ bool Navigation::Build(const NavMeshSource& source) {
         return true;
     }
     if (!SettingsValid(settings)) {
-        log::Error("navmesh: the build settings are out of range (cell size and height and the "
-                   "agent's height must be above 0, its slope between 0 and 90 degrees)");
+        log::Error(
+            "navmesh: the build settings are out of range (cell size and height and the "
+            "agent's height must be above 0, its slope between 0 and 90 degrees)");
         Clear();
         return false;
     }
@@ -226,9 +236,10 @@ bool Navigation::Build(const NavMeshSource& source) {
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
-        log::Error("navmesh: the geometry spans {} x {} cells of {} m; use larger cells or less "
-                   "geometry",
-                   cfg.width, cfg.height, cfg.cs);
+        log::Error(
+            "navmesh: the geometry spans {} x {} cells of {} m; use larger cells or less "
+            "geometry",
+            cfg.width, cfg.height, cfg.cs);
         Clear();
         return false;
     }
@@ -339,13 +350,17 @@ bool Navigation::Build(const NavMeshSource& source) {
     return true;
 }
 
-bool Navigation::BuildFromScene(World& world) { return Build(CollectSceneGeometry(world, includeLayers)); }
+bool Navigation::BuildFromScene(World& world) {
+    return Build(CollectSceneGeometry(world, includeLayers));
+}
 
 void Navigation::EnsureBuilt(World& world) {
     if (!built_) BuildFromScene(world);
 }
 
-void Navigation::SceneChanged(World& world) { BuildFromScene(world); }
+void Navigation::SceneChanged(World& world) {
+    BuildFromScene(world);
+}
 
 bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
     path.ClearCorners();
@@ -365,7 +380,8 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& pa
     if (!complete) {
         // Cut off: walk to the point of the last reachable polygon nearest the goal.
         float closest[3];
-        if (dtStatusFailed(mesh_->query->closestPointOnPoly(polys[npolys - 1], &end.x, closest, nullptr)))
+        if (dtStatusFailed(
+                mesh_->query->closestPointOnPoly(polys[npolys - 1], &end.x, closest, nullptr)))
             return false;
         end = Vec3(closest[0], closest[1], closest[2]);
     }
@@ -424,9 +440,10 @@ NavMeshSource Navigation::Triangulation() const {
                 const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
                 Vec3 v[3];
                 for (int k = 0; k < 3; ++k) {
-                    const float* src = tri[k] < poly.vertCount
-                                           ? &tile->verts[poly.verts[tri[k]] * 3]
-                                           : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
+                    const float* src =
+                        tri[k] < poly.vertCount
+                            ? &tile->verts[poly.verts[tri[k]] * 3]
+                            : &tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3];
                     v[k] = Vec3(src[0], src[1], src[2]);
                 }
                 out.AddTriangle(v[0], v[1], v[2], true);

@@ -39,15 +39,19 @@ BezierPath::BezierPath(std::vector<Vec3> points, bool closed) : closed_(closed) 
         const bool first = i == 0 && !closed_, last = i == n - 1 && !closed_;
         const Vec3 out = SafeNormalize(at(i + 1) - at(i), Vec3(0));
         const Vec3 in = SafeNormalize(at(i) - at(i - 1), Vec3(0));
-        if (first) tangent[i] = out;
-        else if (last) tangent[i] = in;
-        else tangent[i] = SafeNormalize(in + out, out);
+        if (first)
+            tangent[i] = out;
+        else if (last)
+            tangent[i] = in;
+        else
+            tangent[i] = SafeNormalize(in + out, out);
     }
     const int segments = closed_ ? n : n - 1;
     for (int s = 0; s < segments; ++s) {
         const Vec3 a = at(s), b = at(s + 1);
         const float gap = glm::distance(a, b);
-        controls_.insert(controls_.end(), {a, a + tangent[s] * (gap / 3), b - tangent[(s + 1) % n] * (gap / 3), b});
+        controls_.insert(controls_.end(),
+                         {a, a + tangent[s] * (gap / 3), b - tangent[(s + 1) % n] * (gap / 3), b});
     }
 
     samples_.push_back(anchors_[0]);
@@ -56,8 +60,10 @@ BezierPath::BezierPath(std::vector<Vec3> points, bool closed) : closed_(closed) 
     for (int s = 0; s < segments; ++s) {
         const Vec3* c = &controls_[4 * s];
         // The control net bounds the curve's length from above.
-        const float net = glm::distance(c[0], c[1]) + glm::distance(c[1], c[2]) + glm::distance(c[2], c[3]);
-        const int steps = std::clamp(static_cast<int>(std::ceil(net / kSpacing)), kMinSteps, kMaxSteps);
+        const float net =
+            glm::distance(c[0], c[1]) + glm::distance(c[1], c[2]) + glm::distance(c[2], c[3]);
+        const int steps =
+            std::clamp(static_cast<int>(std::ceil(net / kSpacing)), kMinSteps, kMaxSteps);
         for (int k = 1; k <= steps; ++k) {
             const float t = static_cast<float>(k) / steps;
             const Vec3 p = Evaluate(s, t);
@@ -124,10 +130,12 @@ Vec3 BezierPath::GetDirectionAtDistance(float distance, EndOfPathInstruction end
     const int segment = b.segment;
     const float ta = a.segment == segment ? a.t : 0;
     const Vec3 chord = samples_[i + 1] - samples_[i];
-    return SafeNormalize(Derivative(segment, ta + (b.t - ta) * f), SafeNormalize(chord, math::kForward));
+    return SafeNormalize(Derivative(segment, ta + (b.t - ta) * f),
+                         SafeNormalize(chord, math::kForward));
 }
 
-Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction end, const Vec3& up) const {
+Quat BezierPath::GetRotationAtDistance(float distance, EndOfPathInstruction end,
+                                       const Vec3& up) const {
     if (!valid()) return Quat(1, 0, 0, 0);
     return math::LookRotation(GetDirectionAtDistance(distance, end), up);
 }
@@ -138,7 +146,8 @@ float BezierPath::GetClosestDistanceAlongPath(const Vec3& point) const {
     for (std::size_t i = 0; i + 1 < samples_.size(); ++i) {
         const Vec3 ab = samples_[i + 1] - samples_[i];
         const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 0 ? std::clamp(glm::dot(point - samples_[i], ab) / len2, 0.0f, 1.0f) : 0;
+        const float t =
+            len2 > 0 ? std::clamp(glm::dot(point - samples_[i], ab) / len2, 0.0f, 1.0f) : 0;
         const float dist = glm::distance(point, samples_[i] + ab * t);
         if (dist < best) {
             best = dist;

@@ -25,13 +25,15 @@ public:
 
     // Where a travelled distance lands under an end rule: in [0, length].
     float MapDistance(float distance, EndOfPathInstruction end) const;
-    Vec3 GetPointAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
+    Vec3 GetPointAtDistance(float distance,
+                            EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
     // Unit tangent in the path's forward sense (it does not flip while a
     // Reverse rule runs back).
     Vec3 GetDirectionAtDistance(float distance,
                                 EndOfPathInstruction end = EndOfPathInstruction::Loop) const;
     // Facing along the tangent, kept upright against `up`.
-    Quat GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop,
+    Quat GetRotationAtDistance(float distance,
+                               EndOfPathInstruction end = EndOfPathInstruction::Loop,
                                const Vec3& up = math::kUp) const;
     // Distance along the path of the path's point nearest `point`.
     float GetClosestDistanceAlongPath(const Vec3& point) const;

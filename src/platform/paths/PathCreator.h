@@ -21,9 +21,13 @@ public:
 
     float length() { return path().length(); }
     Vec3 GetPointAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop);
-    Vec3 GetDirectionAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop);
-    Quat GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Loop);
-    float GetClosestDistanceAlongPath(const Vec3& worldPoint) { return path().GetClosestDistanceAlongPath(worldPoint); }
+    Vec3 GetDirectionAtDistance(float distance,
+                                EndOfPathInstruction end = EndOfPathInstruction::Loop);
+    Quat GetRotationAtDistance(float distance,
+                               EndOfPathInstruction end = EndOfPathInstruction::Loop);
+    float GetClosestDistanceAlongPath(const Vec3& worldPoint) {
+        return path().GetClosestDistanceAlongPath(worldPoint);
+    }
 
 private:
     BezierPath path_;

@@ -30,14 +30,15 @@ struct Animated {
         animator = o->AddComponent<Animator>();
         recorder = o->AddComponent<testsupport::Recorder>();  // receives animation events
         std::string error;
-        animator->controller =
-            world.Facility<AnimationSystem>().LoadController(world.assetsDir(), "animation/" + controller, error);
+        animator->controller = world.Facility<AnimationSystem>().LoadController(
+            world.assetsDir(), "animation/" + controller, error);
         EXPECT_TRUE(animator->controller) << error;
     }
     std::string State(int layer = 0) { return animator->GetCurrentAnimatorStateInfo(layer).name; }
     // Runs `seconds` of game time in 10 ms frames.
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / 0.01f)); i < n; ++i) world.Step(0.01f);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / 0.01f)); i < n; ++i)
+            world.Step(0.01f);
     }
 };
 
@@ -122,7 +123,9 @@ struct ConditionCase {
     int layer;
     const char* expected;
 };
-void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConditionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnimatorConditions : public ::testing::TestWithParam<ConditionCase> {};
 
@@ -138,10 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConditionCase{"NothingSet", [](Animator&) {}, 0, "Movement"},
         ConditionCase{"TriggerJumps", [](Animator& a) { a.SetTrigger("jump"); }, 0, "jump"},
-        ConditionCase{"FloatAboveThreshold", [](Animator& a) { a.SetFloat("speed", 0.6f); }, 0, "run"},
-        ConditionCase{"FloatAtThresholdIsNotAbove", [](Animator& a) { a.SetFloat("speed", 0.5f); }, 0,
-                      "Movement"},
-        ConditionCase{"BoolFalseFromAnyState", [](Animator& a) { a.SetBool("ground", false); }, 0, "fall"},
+        ConditionCase{"FloatAboveThreshold", [](Animator& a) { a.SetFloat("speed", 0.6f); }, 0,
+                      "run"},
+        ConditionCase{"FloatAtThresholdIsNotAbove", [](Animator& a) { a.SetFloat("speed", 0.5f); },
+                      0, "Movement"},
+        ConditionCase{"BoolFalseFromAnyState", [](Animator& a) { a.SetBool("ground", false); }, 0,
+                      "fall"},
         ConditionCase{"AnyStateGoesFirst",
                       [](Animator& a) {
                           a.SetBool("ground", false);
@@ -151,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"IntEquals", [](Animator& a) { a.SetInteger("mood", 1); }, 1, "happy"},
         ConditionCase{"IntLess", [](Animator& a) { a.SetInteger("mood", -2); }, 1, "cross"},
         ConditionCase{"IntGreater", [](Animator& a) { a.SetInteger("mood", 6); }, 1, "blink"},
-        ConditionCase{"IntNeitherEqualNorBeyond", [](Animator& a) { a.SetInteger("mood", 3); }, 1, "calm"},
+        ConditionCase{"IntNeitherEqualNorBeyond", [](Animator& a) { a.SetInteger("mood", 3); }, 1,
+                      "calm"},
         ConditionCase{"LayersAreIndependent", [](Animator& a) { a.SetInteger("mood", 1); }, 0,
                       "Movement"}));
 
@@ -220,7 +226,9 @@ struct MisuseCase {
     std::function<void(Animator&)> call;
     const char* fragment;
 };
-void PrintTo(const MisuseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MisuseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnimatorMisuse : public ::testing::TestWithParam<MisuseCase> {};
 
@@ -234,21 +242,25 @@ TEST_P(AnimatorMisuse, LogsOneErrorAndChangesNothing) {
     const auto entries = logs.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].level, log::Level::Error);
-    EXPECT_NE(entries[0].message.find("Animator on 'Thing'"), std::string::npos) << entries[0].message;
-    EXPECT_NE(entries[0].message.find(GetParam().fragment), std::string::npos) << entries[0].message;
+    EXPECT_NE(entries[0].message.find("Animator on 'Thing'"), std::string::npos)
+        << entries[0].message;
+    EXPECT_NE(entries[0].message.find(GetParam().fragment), std::string::npos)
+        << entries[0].message;
     EXPECT_EQ(a.State(), "idle");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnimatorMisuse,
     ::testing::Values(
-        MisuseCase{"MissingTrigger", [](Animator& a) { a.SetTrigger("pageFlip"); }, "no parameter named 'pageFlip'"},
+        MisuseCase{"MissingTrigger", [](Animator& a) { a.SetTrigger("pageFlip"); },
+                   "no parameter named 'pageFlip'"},
         MisuseCase{"MissingFloatRead", [](Animator& a) { EXPECT_EQ(a.GetFloat("move"), 0); },
                    "no parameter named 'move'"},
         MisuseCase{"TriggerUsedAsBool", [](Animator& a) { a.SetBool("pageFold", true); },
                    "'pageFold' is a trigger, not a bool"},
         MisuseCase{"MissingState", [](Animator& a) { a.Play("finsh"); }, "no state named 'finsh'"},
-        MisuseCase{"MissingLayer", [](Animator& a) { EXPECT_EQ(a.GetCurrentAnimatorStateInfo(3).name, ""); },
+        MisuseCase{"MissingLayer",
+                   [](Animator& a) { EXPECT_EQ(a.GetCurrentAnimatorStateInfo(3).name, ""); },
                    "no layer 3"},
         MisuseCase{"NoController",
                    [](Animator& a) {
@@ -266,7 +278,9 @@ struct BrokenCase {
     const char* json;
     const char* fragment;
 };
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenController : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -278,33 +292,50 @@ TEST_P(BrokenController, IsRefusedNamingTheFileAndThePlace) {
     EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
 }
 
-#define LAYER(states, transitions) \
-    "{\"parameters\": [{\"name\": \"t\", \"type\": \"trigger\"}, {\"name\": \"f\", \"type\": \"float\"}], " \
-    "\"layers\": [{\"name\": \"Base\", \"states\": " states ", \"transitions\": " transitions "}]}"
+#define LAYER(states, transitions)                                                             \
+    "{\"parameters\": [{\"name\": \"t\", \"type\": \"trigger\"}, {\"name\": \"f\", \"type\": " \
+    "\"float\"}], "                                                                            \
+    "\"layers\": [{\"name\": \"Base\", \"states\": " states ", \"transitions\": " transitions  \
+    "}]}"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenController,
     ::testing::Values(
-        BrokenCase{"TransitionToAMissingState", LAYER("[{\"name\": \"a\"}]", "[{\"from\": \"a\", \"to\": \"b\", \"exitTime\": 1}]"),
-                   "layers[0].transitions[0].to: no state named \"b\""},
-        BrokenCase{"ConditionOnAMissingParameter",
-                   LAYER("[{\"name\": \"a\"}]", "[{\"from\": \"a\", \"to\": \"a\", \"conditions\": [{\"param\": \"x\"}]}]"),
-                   "conditions[0].param: no parameter named \"x\""},
+        BrokenCase{
+            "TransitionToAMissingState",
+            LAYER("[{\"name\": \"a\"}]", "[{\"from\": \"a\", \"to\": \"b\", \"exitTime\": 1}]"),
+            "layers[0].transitions[0].to: no state named \"b\""},
+        BrokenCase{
+            "ConditionOnAMissingParameter",
+            LAYER("[{\"name\": \"a\"}]",
+                  "[{\"from\": \"a\", \"to\": \"a\", \"conditions\": [{\"param\": \"x\"}]}]"),
+            "conditions[0].param: no parameter named \"x\""},
         BrokenCase{"ModeThatDoesNotFitTheType",
-                   LAYER("[{\"name\": \"a\"}]", "[{\"from\": \"a\", \"to\": \"a\", \"conditions\": [{\"param\": \"f\", \"mode\": \"true\"}]}]"),
+                   LAYER("[{\"name\": \"a\"}]",
+                         "[{\"from\": \"a\", \"to\": \"a\", \"conditions\": [{\"param\": \"f\", "
+                         "\"mode\": \"true\"}]}]"),
                    "mode \"true\" does not apply to a float parameter"},
         BrokenCase{"ComparisonWithoutAValue",
-                   LAYER("[{\"name\": \"a\"}]", "[{\"from\": \"a\", \"to\": \"a\", \"conditions\": [{\"param\": \"f\", \"mode\": \"greater\"}]}]"),
+                   LAYER("[{\"name\": \"a\"}]",
+                         "[{\"from\": \"a\", \"to\": \"a\", \"conditions\": [{\"param\": \"f\", "
+                         "\"mode\": \"greater\"}]}]"),
                    "needs a \"value\""},
-        BrokenCase{"TransitionThatWouldAlwaysFire", LAYER("[{\"name\": \"a\"}, {\"name\": \"b\"}]", "[{\"from\": \"a\", \"to\": \"b\"}]"),
-                   "needs conditions, an exit time, or both"},
+        BrokenCase{
+            "TransitionThatWouldAlwaysFire",
+            LAYER("[{\"name\": \"a\"}, {\"name\": \"b\"}]", "[{\"from\": \"a\", \"to\": \"b\"}]"),
+            "needs conditions, an exit time, or both"},
         BrokenCase{"DefaultStateMissing",
-                   "{\"layers\": [{\"name\": \"Base\", \"default\": \"z\", \"states\": [{\"name\": \"a\"}]}]}",
+                   "{\"layers\": [{\"name\": \"Base\", \"default\": \"z\", \"states\": [{\"name\": "
+                   "\"a\"}]}]}",
                    "layers[0].default: no state named \"z\""},
-        BrokenCase{"ZeroDuration", LAYER("[{\"name\": \"a\", \"duration\": 0}]", "[]"), "states[0].duration"},
-        BrokenCase{"DuplicateState", LAYER("[{\"name\": \"a\"}, {\"name\": \"a\"}]", "[]"), "a second state named \"a\""},
-        BrokenCase{"UnknownKey", LAYER("[{\"name\": \"a\", \"lenght\": 2}]", "[]"), "unknown key \"lenght\""},
-        BrokenCase{"BlendOnATrigger", LAYER("[{\"name\": \"a\", \"blend\": {\"x\": \"t\", \"y\": \"f\"}}]", "[]"),
+        BrokenCase{"ZeroDuration", LAYER("[{\"name\": \"a\", \"duration\": 0}]", "[]"),
+                   "states[0].duration"},
+        BrokenCase{"DuplicateState", LAYER("[{\"name\": \"a\"}, {\"name\": \"a\"}]", "[]"),
+                   "a second state named \"a\""},
+        BrokenCase{"UnknownKey", LAYER("[{\"name\": \"a\", \"lenght\": 2}]", "[]"),
+                   "unknown key \"lenght\""},
+        BrokenCase{"BlendOnATrigger",
+                   LAYER("[{\"name\": \"a\", \"blend\": {\"x\": \"t\", \"y\": \"f\"}}]", "[]"),
                    "\"t\" is not a float parameter"},
         BrokenCase{"NoLayers", "{\"parameters\": []}", "a controller needs at least one layer"}));
 
@@ -344,7 +375,8 @@ TEST(AnimatorFiles, SceneFieldReadsTheControllerOnceAndEventsCallTheObject) {
 TEST(AnimatorFiles, MissingControllerFileFailsTheLoadNamingIt) {
     World world{TestAssets()};
     log::LogCapture logs;
-    EXPECT_FALSE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/animation/missing_controller.json"));
+    EXPECT_FALSE(
+        world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/animation/missing_controller.json"));
     EXPECT_TRUE(logs.Contains(log::Level::Error, "Animator.controller"));
     EXPECT_TRUE(logs.Contains(log::Level::Error, "nowhere.json"));
 }

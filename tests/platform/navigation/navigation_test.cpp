@@ -48,7 +48,9 @@ bool WalkableAt(const Navigation& nav, const Vec3& p) {
            std::abs(hit.position.z - p.z) < 0.05f;
 }
 
-bool InsideWallFootprint(const Vec3& p) { return std::abs(p.x) < 3 && std::abs(p.z) < 0.5f; }
+bool InsideWallFootprint(const Vec3& p) {
+    return std::abs(p.x) < 3 && std::abs(p.z) < 0.5f;
+}
 
 // Samples every segment of a polyline finely.
 template <class F>
@@ -86,7 +88,9 @@ struct QueryCase {
     bool found;
     NavMeshPathStatus status;
 };
-void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QueryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavigationQuery : public ::testing::TestWithParam<QueryCase> {};
 
@@ -115,15 +119,30 @@ TEST_P(NavigationQuery, SnapsOrFailsCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavigationQuery,
     ::testing::Values(
-        QueryCase{"StartHalfAMetreAboveTheFloor", {-4, 0.5f, -4}, {-4, 0, 4}, true,
+        QueryCase{"StartHalfAMetreAboveTheFloor",
+                  {-4, 0.5f, -4},
+                  {-4, 0, 4},
+                  true,
                   NavMeshPathStatus::PathComplete},
-        QueryCase{"StartFarAboveTheMesh", {-4, 10, -4}, {-4, 0, 4}, false,
+        QueryCase{"StartFarAboveTheMesh",
+                  {-4, 10, -4},
+                  {-4, 0, 4},
+                  false,
                   NavMeshPathStatus::PathInvalid},
-        QueryCase{"EndFarOutsideTheFloor", {-4, 0, -4}, {30, 0, 0}, false,
+        QueryCase{"EndFarOutsideTheFloor",
+                  {-4, 0, -4},
+                  {30, 0, 0},
+                  false,
                   NavMeshPathStatus::PathInvalid},
-        QueryCase{"EndJustOffTheEdgeSnapsBack", {-4, 0, -4}, {-5.5f, 0, -4}, true,
+        QueryCase{"EndJustOffTheEdgeSnapsBack",
+                  {-4, 0, -4},
+                  {-5.5f, 0, -4},
+                  true,
                   NavMeshPathStatus::PathComplete},
-        QueryCase{"EndInsideAClosedPen", {-4, 0, 4}, {3.5f, 0, 3.5f}, true,
+        QueryCase{"EndInsideAClosedPen",
+                  {-4, 0, 4},
+                  {3.5f, 0, 3.5f},
+                  true,
                   NavMeshPathStatus::PathPartial},
         QueryCase{"NotANumber", {NAN, 0, 0}, {0, 0, 3}, false, NavMeshPathStatus::PathInvalid}));
 
@@ -184,9 +203,9 @@ TEST(NavigationBuild, StaticCollidersBlockAndOthersDoNot) {
         Vec3 at;
         bool walkable;
     } probes[] = {
-        {"open floor", {-2, 0, -2}, true},    {"under the wall", {0, 0, 0}, false},
+        {"open floor", {-2, 0, -2}, true},         {"under the wall", {0, 0, 0}, false},
         {"in the trigger zone", {-4, 0, 0}, true}, {"under the moving crate", {4, 0, 0}, true},
-        {"at the pillar", {0, 0, 3}, false},  {"where the agent stands", {-4, 0, -3}, true},
+        {"at the pillar", {0, 0, 3}, false},       {"where the agent stands", {-4, 0, -3}, true},
         {"on a left-out layer", {0, 0, -3}, true},
     };
     for (const Probe& p : probes) EXPECT_EQ(WalkableAt(nav, p.at), p.walkable) << p.what;

@@ -41,9 +41,9 @@ TEST(BezierPathDistance, EndRulesPastEitherEnd) {
     const BezierPath path({{0, 0, 0}, {10, 0, 0}}, false);
     using E = EndOfPathInstruction;
     const EndCase cases[] = {
-        {E::Loop, -2, 8},    {E::Loop, 12, 2},     {E::Loop, 25, 5},    {E::Loop, 10, 0},
-        {E::Reverse, -2, 2}, {E::Reverse, 12, 8},  {E::Reverse, 25, 5}, {E::Reverse, 10, 10},
-        {E::Stop, -2, 0},    {E::Stop, 12, 10},    {E::Stop, 25, 10},   {E::Stop, INFINITY, 10},
+        {E::Loop, -2, 8},    {E::Loop, 12, 2},    {E::Loop, 25, 5},    {E::Loop, 10, 0},
+        {E::Reverse, -2, 2}, {E::Reverse, 12, 8}, {E::Reverse, 25, 5}, {E::Reverse, 10, 10},
+        {E::Stop, -2, 0},    {E::Stop, 12, 10},   {E::Stop, 25, 10},   {E::Stop, INFINITY, 10},
         {E::Stop, NAN, 0},
     };
     for (const EndCase& c : cases) {
@@ -76,11 +76,13 @@ TEST(BezierPathDistance, CurveThroughPointsOnACircleFollowsTheCircle) {
     }
     // It passes through every point it was given.
     for (const Vec3& anchor : ring)
-        EXPECT_NEAR(glm::distance(path.GetPointAtDistance(path.GetClosestDistanceAlongPath(anchor)), anchor),
+        EXPECT_NEAR(glm::distance(path.GetPointAtDistance(path.GetClosestDistanceAlongPath(anchor)),
+                                  anchor),
                     0, 1e-3f);
     // Closed: the distance past the end comes round to the start.
-    EXPECT_NEAR(glm::distance(path.GetPointAtDistance(path.length() + 0.5f), path.GetPointAtDistance(0.5f)), 0,
-                1e-3f);
+    EXPECT_NEAR(
+        glm::distance(path.GetPointAtDistance(path.length() + 0.5f), path.GetPointAtDistance(0.5f)),
+        0, 1e-3f);
 }
 
 TEST(BezierPathDistance, MidDistanceOfASymmetricBendIsItsMiddlePoint) {
@@ -97,8 +99,8 @@ TEST(PathCreatorPoints, FewerThanTwoPointsIsANoOpPathWithOneError) {
     GameObject* o = world.CreateObject("Track");
     o->transform().SetPosition({1, 2, 3});
     auto* creator = o->AddComponent<PathCreator>();
-    for (const std::vector<Vec3>& points :
-         {std::vector<Vec3>{}, std::vector<Vec3>{{5, 0, 0}}, std::vector<Vec3>{{1, 1, 1}, {1, 1, 1}}}) {
+    for (const std::vector<Vec3>& points : {std::vector<Vec3>{}, std::vector<Vec3>{{5, 0, 0}},
+                                            std::vector<Vec3>{{1, 1, 1}, {1, 1, 1}}}) {
         log::LogCapture logs;
         creator->points = points;
         for (int i = 0; i < 3; ++i) {
