@@ -27,9 +27,10 @@ struct Piece {
 
 // A 12 × 10 room: floor, ceiling, four walls and 34 pieces of furniture.
 std::vector<Piece> Room() {
-    std::vector<Piece> pieces{{{0, -0.5f, 0}, {12, 1, 10}},  {{0, 3.5f, 0}, {12, 1, 10}},
-                              {{6.25f, 1.5f, 0}, {0.5f, 3, 10}}, {{-6.25f, 1.5f, 0}, {0.5f, 3, 10}},
-                              {{0, 1.5f, 5.25f}, {12, 3, 0.5f}}, {{0, 1.5f, -5.25f}, {12, 3, 0.5f}}};
+    std::vector<Piece> pieces{
+        {{0, -0.5f, 0}, {12, 1, 10}},      {{0, 3.5f, 0}, {12, 1, 10}},
+        {{6.25f, 1.5f, 0}, {0.5f, 3, 10}}, {{-6.25f, 1.5f, 0}, {0.5f, 3, 10}},
+        {{0, 1.5f, 5.25f}, {12, 3, 0.5f}}, {{0, 1.5f, -5.25f}, {12, 3, 0.5f}}};
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(-5.5f, 5.5f), z(-4.5f, 4.5f), s(0.3f, 1.2f);
     while (pieces.size() < 40) {
@@ -75,11 +76,12 @@ struct BulletRoom {
 
     BulletRoom() {
         for (const Piece& p : Room()) {
-            shapes.push_back(std::make_unique<btBoxShape>(btVector3(p.size.x, p.size.y, p.size.z) * 0.5f));
+            shapes.push_back(
+                std::make_unique<btBoxShape>(btVector3(p.size.x, p.size.y, p.size.z) * 0.5f));
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shapes.back().get());
-            o->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(p.position.x, p.position.y, p.position.z)));
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                             btVector3(p.position.x, p.position.y, p.position.z)));
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         }
@@ -104,7 +106,8 @@ struct BulletRoom {
 int CastFacility(platform::PhysicsWorld& physics, const std::vector<platform::Ray>& rays) {
     int hits = 0;
     platform::RaycastHit hit;
-    for (const platform::Ray& r : rays) hits += physics.Raycast(r, kLength, platform::LayerMask::Everything(), hit);
+    for (const platform::Ray& r : rays)
+        hits += physics.Raycast(r, kLength, platform::LayerMask::Everything(), hit);
     return hits;
 }
 
@@ -181,7 +184,8 @@ void BM_FrameOfAHouseAtRest(benchmark::State& state) {
     platform::World world;
     for (int i = 0; i < 300; ++i) {
         platform::GameObject* o = world.CreateObject("Static");
-        o->transform().SetPosition({static_cast<float>(i % 20) * 2, static_cast<float>(i / 100), static_cast<float>((i / 20) % 5) * 2});
+        o->transform().SetPosition({static_cast<float>(i % 20) * 2, static_cast<float>(i / 100),
+                                    static_cast<float>((i / 20) % 5) * 2});
         o->AddComponent<platform::BoxCollider>()->size = {1.5f, 0.5f, 1.5f};
     }
     platform::GameObject* floor = world.CreateObject("Floor");

@@ -33,9 +33,15 @@ struct PassResult {
 // The collide-and-slide core; see docs/physics.md for the passes.
 class Mover {
 public:
-    Mover(physics::WorldImpl& impl, ColliderProxy& self, const btConvexShape& shape, float skin, float minWalkY)
-        : impl_(impl), self_(self), shape_(shape), skin_(skin), minWalkY_(minWalkY),
-          owner_(self.collider->transform()), layer_(self.Layer()) {}
+    Mover(physics::WorldImpl& impl, ColliderProxy& self, const btConvexShape& shape, float skin,
+          float minWalkY)
+        : impl_(impl),
+          self_(self),
+          shape_(shape),
+          skin_(skin),
+          minWalkY_(minWalkY),
+          owner_(self.collider->transform()),
+          layer_(self.Layer()) {}
 
     bool Accept(const ColliderProxy& c) const {
         if (&c == &self_ || !c.usable || c.IsTrigger()) return false;
@@ -55,8 +61,9 @@ public:
         away /= l;
         const Vec3 from = hit.point + away * 0.02f + Vec3(0, 0.05f, 0);
         physics::QueryHit below;
-        if (!impl_.RayClosest(from, from - Vec3(0, 0.1f, 0), [this](const ColliderProxy& c) { return Accept(c); },
-                              below))
+        if (!impl_.RayClosest(
+                from, from - Vec3(0, 0.1f, 0), [this](const ColliderProxy& c) { return Accept(c); },
+                below))
             return false;
         return Walkable(below.normal);
     }
@@ -84,8 +91,9 @@ public:
             // Looking a skin further than the move finds what is already
             // within touching distance.
             physics::QueryHit hit;
-            if (!impl_.SweepClosest(shape_, Quat(1, 0, 0, 0), pos, pos + dir * (len + skin_),
-                                    [this](const ColliderProxy& c) { return Accept(c); }, hit)) {
+            if (!impl_.SweepClosest(
+                    shape_, Quat(1, 0, 0, 0), pos, pos + dir * (len + skin_),
+                    [this](const ColliderProxy& c) { return Accept(c); }, hit)) {
                 pos += remaining;
                 break;
             }
@@ -138,15 +146,18 @@ private:
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             physics::Owner* w = physics::WorldImpl::OwnerOf(o);
             if (!w) return false;
-            if (w->kind == physics::Owner::Kind::Collider) return m.Accept(*static_cast<ColliderProxy*>(w));
+            if (w->kind == physics::Owner::Kind::Collider)
+                return m.Accept(*static_cast<ColliderProxy*>(w));
             for (ColliderProxy* c : static_cast<physics::BodyProxy*>(w)->children)
                 if (m.Accept(*c)) return true;
             return false;
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                 int index0, const btCollisionObjectWrapper* w1, int,
+                                 int index1) override {
             const bool selfIs0 = w0->getCollisionObject() == m.self_.object.get();
-            const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
             ColliderProxy* c = m.impl_.Resolve(other, selfIs0 ? index1 : index0);
             if (!c || !m.Accept(*c)) return 0;
             const float d = -cp.getDistance();
@@ -202,15 +213,16 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
     auto setting = [&](float value, float fallback, float lo, float hi, const char* name) {
         if (std::isfinite(value)) return std::clamp(value, lo, hi);
-        impl.ReportOnce(fmt::format("CharacterController on '{}' has {} {}; {} is used", gameObject().name, name,
-                                    value, fallback));
+        impl.ReportOnce(fmt::format("CharacterController on '{}' has {} {}; {} is used",
+                                    gameObject().name, name, value, fallback));
         return fallback;
     };
     const Vec3 scale = glm::abs(transform().lossyScale());
     const float r = radius * std::max(scale.x, scale.z);
     const float skin = setting(skinWidth, 0.08f, 1.0e-3f, std::max(1.0e-3f, r * 0.5f), "skinWidth");
     const float limit = setting(slopeLimit, 45.0f, 0.0f, 90.0f, "slopeLimit");
-    const float step = setting(stepOffset, 0.3f, 0.0f, std::max(0.0f, height * scale.y), "stepOffset");
+    const float step =
+        setting(stepOffset, 0.3f, 0.0f, std::max(0.0f, height * scale.y), "stepOffset");
     const float minWalkY = std::cos(glm::radians(limit));
     Mover mover(impl, self, static_cast<const btConvexShape&>(*self.shape), skin, minWalkY);
 
@@ -262,8 +274,9 @@ CollisionFlags CharacterController::Move(const Vec3& motion) {
 
     // Two moves in one frame (walk, then gravity) make one velocity.
     const Time& time = world().time;
-    const bool sameSlot = time.inFixedTimeStep ? motionFixedTime_ == time.fixedTime
-                                               : (motionFrame_ == time.frameCount && motionFixedTime_ < 0);
+    const bool sameSlot = time.inFixedTimeStep
+                              ? motionFixedTime_ == time.fixedTime
+                              : (motionFrame_ == time.frameCount && motionFixedTime_ < 0);
     if (!sameSlot) frameMotion_ = Vec3(0, 0, 0);
     motionFrame_ = time.frameCount;
     motionFixedTime_ = time.inFixedTimeStep ? time.fixedTime : -1;

@@ -24,14 +24,16 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<int>(a) & static_cast<int>(b));
 }
-constexpr bool Has(CollisionFlags flags, CollisionFlags bit) { return (flags & bit) != CollisionFlags::None; }
+constexpr bool Has(CollisionFlags flags, CollisionFlags bit) {
+    return (flags & bit) != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
 public:
     Vec3 center{0, 0, 0};  // capsule centre in the object's space
     float radius = 0.5f;
-    float height = 2;  // end to end; at least twice the radius
-    float slopeLimit = 45;  // degrees; steeper ground is a wall
+    float height = 2;         // end to end; at least twice the radius
+    float slopeLimit = 45;    // degrees; steeper ground is a wall
     float stepOffset = 0.3f;  // highest step climbed while grounded
     float skinWidth = 0.08f;  // gap kept between the capsule and what it touches
 

@@ -15,7 +15,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { world().Facility<PhysicsWorld>().impl().AddCollider(*this); }
+void Collider::OnEnable() {
+    world().Facility<PhysicsWorld>().impl().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (!proxy_) return;

@@ -31,10 +31,10 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh, ConvexMesh };
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
     Vec3 center{0, 0, 0};
-    Vec3 size{1, 1, 1};  // box
-    float radius = 0.5f;  // sphere, capsule
-    float height = 2;     // capsule, end to end
-    int axis = 1;         // capsule: 0 X, 1 Y, 2 Z
+    Vec3 size{1, 1, 1};                           // box
+    float radius = 0.5f;                          // sphere, capsule
+    float height = 2;                             // capsule, end to end
+    int axis = 1;                                 // capsule: 0 X, 1 Y, 2 Z
     const std::vector<Vec3>* vertices = nullptr;  // meshes
     const std::vector<int>* triangles = nullptr;
     std::uint64_t meshRevision = 0;

@@ -15,10 +15,14 @@ void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& m, ReadContext&) {
     }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if (s == "Everything") m.value = LayerMask::Everything();
-        else if (s == "Nothing") m.value = LayerMask::Nothing();
-        else throw ReadError("unknown layer mask '" + s + "' (use a number, a list of layers, "
-                             "\"Everything\" or \"Nothing\")");
+        if (s == "Everything")
+            m.value = LayerMask::Everything();
+        else if (s == "Nothing")
+            m.value = LayerMask::Nothing();
+        else
+            throw ReadError("unknown layer mask '" + s +
+                            "' (use a number, a list of layers, "
+                            "\"Everything\" or \"Nothing\")");
         return;
     }
     if (j.is_array()) {

@@ -18,8 +18,10 @@ void MeshCollider::OnEnable() {
         PhysicsWorld& physics = world().Facility<PhysicsWorld>();
         std::vector<Vec3> v;
         std::vector<int> t;
-        if (physics.meshSource && physics.meshSource(mesh, v, t)) SetTriangles(std::move(v), std::move(t));
-        else log::Error("MeshCollider on '{}': no mesh named '{}'", gameObject().name, mesh);
+        if (physics.meshSource && physics.meshSource(mesh, v, t))
+            SetTriangles(std::move(v), std::move(t));
+        else
+            log::Error("MeshCollider on '{}': no mesh named '{}'", gameObject().name, mesh);
     }
     Collider::OnEnable();
 }

@@ -28,16 +28,28 @@
 
 namespace platform::physics {
 
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 struct Pose {
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
-    bool operator==(const Pose& o) const { return position == o.position && rotation == o.rotation; }
-    btTransform ToBt() const { return btTransform(physics::ToBt(rotation), physics::ToBt(position)); }
+    bool operator==(const Pose& o) const {
+        return position == o.position && rotation == o.rotation;
+    }
+    btTransform ToBt() const {
+        return btTransform(physics::ToBt(rotation), physics::ToBt(position));
+    }
 };
 
 // What a built shape was made from; a change rebuilds the shape.
@@ -73,7 +85,7 @@ struct ColliderProxy : Owner {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;  // keeps a concave mesh's triangles alive
     ShapeKey key;
-    bool built = false;  // `key` holds what was last tried
+    bool built = false;   // `key` holds what was last tried
     bool usable = false;  // the shape exists and is not degenerate
 
     // Placement: a child of `body`'s compound, or an object of its own.
@@ -82,11 +94,12 @@ struct ColliderProxy : Owner {
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btDefaultMotionState> motion;  // character movers only
     bool inWorld = false;
-    bool moving = false;          // belongs to a body or is a mover: pairs with static colliders
-    bool movedByCode = false;     // a static collider that code has moved counts as moving from then on
+    bool moving = false;  // belongs to a body or is a mover: pairs with static colliders
+    bool movedByCode =
+        false;  // a static collider that code has moved counts as moving from then on
     bool triggerApplied = false;
     BodyProxy* attached = nullptr;  // the body it moves with, as a child or not
-    Pose pose;  // world pose (own object) or pose relative to the body (child)
+    Pose pose;                      // world pose (own object) or pose relative to the body (child)
     bool posed = false;
     Transform* parentSeen = nullptr;
     bool resolve = true;  // placement to be worked out again
@@ -141,7 +154,8 @@ class WorldImpl;
 
 class Dispatcher : public btCollisionDispatcher {
 public:
-    Dispatcher(btCollisionConfiguration* config, WorldImpl& impl) : btCollisionDispatcher(config), impl(impl) {}
+    Dispatcher(btCollisionConfiguration* config, WorldImpl& impl)
+        : btCollisionDispatcher(config), impl(impl) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     WorldImpl& impl;
 };
@@ -232,8 +246,8 @@ public:
                       const Vec3& to, const std::function<bool(const ColliderProxy&)>& accept,
                       QueryHit& out) const;
 
-    bool RayClosest(const Vec3& from, const Vec3& to, const std::function<bool(const ColliderProxy&)>& accept,
-                    QueryHit& out) const;
+    bool RayClosest(const Vec3& from, const Vec3& to,
+                    const std::function<bool(const ColliderProxy&)>& accept, QueryHit& out) const;
 
     // Places a collider's own object at `pose` right away (the character mover).
     void PlaceObject(ColliderProxy& p, const Pose& pose);

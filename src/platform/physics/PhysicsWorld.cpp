@@ -56,9 +56,12 @@ Pose Relative(const Pose& parent, const Pose& child) {
     return {inv * (child.position - parent.position), glm::normalize(inv * child.rotation)};
 }
 
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                  const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!static_cast<Dispatcher&>(dispatcher).impl.ShouldCollide(a, b)) {
@@ -136,8 +139,10 @@ WorldImpl::~WorldImpl() {
 
 void WorldImpl::ReportOnce(const std::string& message, bool warning) {
     if (!reported.insert(message).second) return;
-    if (warning) log::Warning("{}", message);
-    else log::Error("{}", message);
+    if (warning)
+        log::Warning("{}", message);
+    else
+        log::Error("{}", message);
 }
 
 bool WorldImpl::ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -213,8 +218,9 @@ void WorldImpl::RemoveCollider(Collider& c, bool deliverExits) {
     }
     Unplace(*p);
     c.proxy_ = nullptr;
-    colliders.erase(std::find_if(colliders.begin(), colliders.end(),
-                                 [&](const std::unique_ptr<ColliderProxy>& x) { return x.get() == p; }));
+    colliders.erase(
+        std::find_if(colliders.begin(), colliders.end(),
+                     [&](const std::unique_ptr<ColliderProxy>& x) { return x.get() == p; }));
     topologyDirty = true;
     if (delivering == 0) FlushExits();
 }
@@ -373,17 +379,24 @@ bool WorldImpl::RebuildShape(ColliderProxy& p, const ShapeDesc& d, const ShapeKe
             if (!finite(d.height) || d.height < 0)
                 return refuse(fmt::format("has height {}; it must not be negative", d.height));
             if (d.axis < 0 || d.axis > 2)
-                return refuse(fmt::format("has direction {}; it must be 0 (X), 1 (Y) or 2 (Z)", d.axis));
-            const float across = d.axis == 0 ? MaxAbs(s.y, s.z) : d.axis == 1 ? MaxAbs(s.x, s.z) : MaxAbs(s.x, s.y);
+                return refuse(
+                    fmt::format("has direction {}; it must be 0 (X), 1 (Y) or 2 (Z)", d.axis));
+            const float across = d.axis == 0   ? MaxAbs(s.y, s.z)
+                                 : d.axis == 1 ? MaxAbs(s.x, s.z)
+                                               : MaxAbs(s.x, s.y);
             const float r = d.radius * across;
             const float h = d.height * s[d.axis];
             if (tooSmall(r)) return false;
             if (r > kMaxExtent || h > kMaxExtent) return refuse("is too large");
             const float cylinder = std::max(0.0f, h - 2 * r);
-            if (cylinder < kMinExtent) p.shape = std::make_unique<btSphereShape>(r);
-            else if (d.axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (d.axis == 1) p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            if (cylinder < kMinExtent)
+                p.shape = std::make_unique<btSphereShape>(r);
+            else if (d.axis == 0)
+                p.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (d.axis == 1)
+                p.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                p.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
             break;
         }
         case ShapeKind::Mesh:
@@ -402,17 +415,18 @@ bool WorldImpl::RebuildShape(ColliderProxy& p, const ShapeDesc& d, const ShapeKe
                 btVector3 lo, hi;
                 hull->getAabb(btTransform::getIdentity(), lo, hi);
                 const btVector3 ext = hi - lo;
-                if (ext.x() < kMinExtent && ext.y() < kMinExtent && ext.z() < kMinExtent) return false;
+                if (ext.x() < kMinExtent && ext.y() < kMinExtent && ext.z() < kMinExtent)
+                    return false;
                 p.shape = std::move(hull);
                 break;
             }
             if (tri.empty() || tri.size() % 3 != 0)
-                return refuse(fmt::format("has {} triangle indices; it needs a positive multiple of 3",
-                                          tri.size()));
+                return refuse(fmt::format(
+                    "has {} triangle indices; it needs a positive multiple of 3", tri.size()));
             for (std::size_t i = 0; i < tri.size(); ++i)
                 if (tri[i] < 0 || tri[i] >= static_cast<int>(v.size()))
-                    return refuse(fmt::format("has index {} at {}, outside its {} vertices", tri[i], i,
-                                              v.size()));
+                    return refuse(fmt::format("has index {} at {}, outside its {} vertices", tri[i],
+                                              i, v.size()));
             auto mesh = std::make_unique<btTriangleMesh>(true, false);
             for (std::size_t i = 0; i < tri.size(); i += 3) {
                 const Vec3 a = v[static_cast<std::size_t>(tri[i])] * s;
@@ -444,7 +458,8 @@ void WorldImpl::AddOwnObject(ColliderProxy& p) {
     } else {
         p.object = std::make_unique<btCollisionObject>();
         p.object->setCollisionShape(p.shape.get());
-        flags = p.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        flags =
+            p.moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     }
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object->setCollisionFlags(flags);
@@ -463,8 +478,8 @@ void WorldImpl::AddOwnObject(ColliderProxy& p) {
         return;
     }
     if (p.character)
-        world.addRigidBody(static_cast<btRigidBody*>(p.object.get()), btBroadphaseProxy::DefaultFilter,
-                           btBroadphaseProxy::AllFilter);
+        world.addRigidBody(static_cast<btRigidBody*>(p.object.get()),
+                           btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     else
         world.addCollisionObject(p.object.get(), btBroadphaseProxy::DefaultFilter,
                                  btBroadphaseProxy::AllFilter);
@@ -482,8 +497,8 @@ void WorldImpl::ResolvePlacement(ColliderProxy& p) {
     const bool concave = d.kind == ShapeKind::Mesh;
     if (attached && concave && !trigger)
         ReportOnce("MeshCollider on '" + PathOf(p.collider->gameObject()) +
-                   "' is concave: it follows its Rigidbody's object but takes no part in the "
-                   "body's motion (set convex for that)",
+                       "' is concave: it follows its Rigidbody's object but takes no part in the "
+                       "body's motion (set convex for that)",
                    true);
     BodyProxy* target = (attached && !trigger && !concave) ? attached : nullptr;
     const bool moving = p.character || attached != nullptr || p.movedByCode;
@@ -491,8 +506,10 @@ void WorldImpl::ResolvePlacement(ColliderProxy& p) {
 
     bool placed = false;
     if (p.usable) {
-        if (target) placed = p.body == target;
-        else placed = p.object && p.moving == moving && p.triggerApplied == trigger;
+        if (target)
+            placed = p.body == target;
+        else
+            placed = p.object && p.moving == moving && p.triggerApplied == trigger;
     } else {
         placed = !p.body && !p.object;
     }
@@ -520,8 +537,9 @@ void WorldImpl::PlaceObject(ColliderProxy& p, const Pose& pose) {
         if (p.inWorld) {
             world.removeCollisionObject(p.object.get());
             p.inWorld = false;
-            ReportOnce(p.collider->typeName() + " on '" + PathOf(p.collider->gameObject()) +
-                       "' is too far from the origin; it is left out of physics until it comes back");
+            ReportOnce(
+                p.collider->typeName() + " on '" + PathOf(p.collider->gameObject()) +
+                "' is too far from the origin; it is left out of physics until it comes back");
         }
         return;
     }
@@ -537,8 +555,8 @@ void WorldImpl::PlaceObject(ColliderProxy& p, const Pose& pose) {
     }
     if (!p.inWorld) {
         if (p.character)
-            world.addRigidBody(static_cast<btRigidBody*>(p.object.get()), btBroadphaseProxy::DefaultFilter,
-                               btBroadphaseProxy::AllFilter);
+            world.addRigidBody(static_cast<btRigidBody*>(p.object.get()),
+                               btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         else
             world.addCollisionObject(p.object.get(), btBroadphaseProxy::DefaultFilter,
                                      btBroadphaseProxy::AllFilter);
@@ -564,16 +582,27 @@ struct BodySettings {
 static BodySettings WantedSettings(WorldImpl& impl, const BodyProxy& b) {
     const Rigidbody& r = *b.rb;
     const std::string who = "Rigidbody on '" + PathOf(r.gameObject()) + "'";
-    BodySettings s{r.isKinematic, b.mass, b.drag < 0 ? 0 : b.drag, b.angularDrag < 0 ? 0.05f : b.angularDrag,
-                   r.useGravity, r.constraints.value & RigidbodyConstraints::FreezeAll};
-    if (std::isfinite(r.mass) && r.mass > 0) s.mass = r.mass;
-    else impl.ReportOnce(fmt::format("{} has mass {}; it must be above 0, so {} is used", who, r.mass, s.mass));
-    if (std::isfinite(r.drag) && r.drag >= 0) s.drag = r.drag;
-    else impl.ReportOnce(fmt::format("{} has drag {}; it must be 0 or more, so {} is used", who, r.drag, s.drag));
-    if (std::isfinite(r.angularDrag) && r.angularDrag >= 0) s.angularDrag = r.angularDrag;
+    BodySettings s{r.isKinematic,
+                   b.mass,
+                   b.drag < 0 ? 0 : b.drag,
+                   b.angularDrag < 0 ? 0.05f : b.angularDrag,
+                   r.useGravity,
+                   r.constraints.value & RigidbodyConstraints::FreezeAll};
+    if (std::isfinite(r.mass) && r.mass > 0)
+        s.mass = r.mass;
     else
-        impl.ReportOnce(fmt::format("{} has angularDrag {}; it must be 0 or more, so {} is used", who,
-                                    r.angularDrag, s.angularDrag));
+        impl.ReportOnce(
+            fmt::format("{} has mass {}; it must be above 0, so {} is used", who, r.mass, s.mass));
+    if (std::isfinite(r.drag) && r.drag >= 0)
+        s.drag = r.drag;
+    else
+        impl.ReportOnce(fmt::format("{} has drag {}; it must be 0 or more, so {} is used", who,
+                                    r.drag, s.drag));
+    if (std::isfinite(r.angularDrag) && r.angularDrag >= 0)
+        s.angularDrag = r.angularDrag;
+    else
+        impl.ReportOnce(fmt::format("{} has angularDrag {}; it must be 0 or more, so {} is used",
+                                    who, r.angularDrag, s.angularDrag));
     return s;
 }
 
@@ -597,8 +626,8 @@ void WorldImpl::RebuildBody(BodyProxy& b) {
     body.setCollisionShape(hollow ? static_cast<btCollisionShape*>(b.empty.get()) : compound.get());
     b.compound = std::move(compound);
 
-    int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                             btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (hollow) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
@@ -626,12 +655,16 @@ void WorldImpl::RebuildBody(BodyProxy& b) {
     body.setDamping(1.0f - std::exp(-s.drag), 1.0f - std::exp(-s.angularDrag));
     const int c = s.constraints;
     using RC = RigidbodyConstraints;
-    body.setLinearFactor(btVector3((c & RC::FreezePositionX) ? 0.f : 1.f, (c & RC::FreezePositionY) ? 0.f : 1.f,
+    body.setLinearFactor(btVector3((c & RC::FreezePositionX) ? 0.f : 1.f,
+                                   (c & RC::FreezePositionY) ? 0.f : 1.f,
                                    (c & RC::FreezePositionZ) ? 0.f : 1.f));
-    body.setAngularFactor(btVector3((c & RC::FreezeRotationX) ? 0.f : 1.f, (c & RC::FreezeRotationY) ? 0.f : 1.f,
+    body.setAngularFactor(btVector3((c & RC::FreezeRotationX) ? 0.f : 1.f,
+                                    (c & RC::FreezeRotationY) ? 0.f : 1.f,
                                     (c & RC::FreezeRotationZ) ? 0.f : 1.f));
-    if (s.useGravity) body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (s.useGravity)
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(s.useGravity ? world.getGravity() : btVector3(0, 0, 0));
     // Fast small things (a thrown toy) are swept after each step, so they do
     // not pass through walls between two steps. Bullet's own sweep skips
@@ -703,8 +736,9 @@ void WorldImpl::SyncBody(BodyProxy& b) {
         // Moved by code: the body is placed there and keeps its velocity.
         if (!PoseInRange(now)) {
             PullBody(b);
-            ReportOnce("Rigidbody on '" + PathOf(b.rb->gameObject()) +
-                       "' is too far from the origin; it is left out of physics until it comes back");
+            ReportOnce(
+                "Rigidbody on '" + PathOf(b.rb->gameObject()) +
+                "' is too far from the origin; it is left out of physics until it comes back");
             return;
         }
         const btTransform bt = now.ToBt();
@@ -721,8 +755,8 @@ void WorldImpl::SyncBody(BodyProxy& b) {
 void WorldImpl::SyncCollider(ColliderProxy& p) {
     const ShapeDesc d = p.collider->Describe();
     if (p.resolve || p.collider->transform().parent() != p.parentSeen || !p.built ||
-        !(KeyFor(*p.collider, d) == p.key) || (!p.body && p.usable && p.IsTrigger() != p.triggerApplied) ||
-        (p.body && p.IsTrigger()))
+        !(KeyFor(*p.collider, d) == p.key) ||
+        (!p.body && p.usable && p.IsTrigger() != p.triggerApplied) || (p.body && p.IsTrigger()))
         ResolvePlacement(p);
     if (!p.usable) return;
     const Pose pose = ColliderWorldPose(*p.collider, d);
@@ -731,8 +765,9 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
             // Something walked or slid it (an agent, a tween): it now meets
             // static colliders too, so its zone hears what it runs into.
             p.movedByCode = p.moving = true;
-            p.object->setCollisionFlags((p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                        btCollisionObject::CF_KINEMATIC_OBJECT);
+            p.object->setCollisionFlags(
+                (p.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
             p.object->forceActivationState(DISABLE_DEACTIVATION);
         }
         if (!p.posed || !(pose == p.pose) || !p.inWorld) PlaceObject(p, pose);
@@ -831,7 +866,8 @@ void WorldImpl::StopTunnelling(BodyProxy& b) {
     const bool blocked = SweepClosest(
         probe, Quat(1, 0, 0, 0), b.preStepCenter, now,
         [&](const ColliderProxy& c) {
-            return c.usable && !c.IsTrigger() && c.attached != &b && LayersCollide(layer, c.Layer());
+            return c.usable && !c.IsTrigger() && c.attached != &b &&
+                   LayersCollide(layer, c.Layer());
         },
         hit);
     if (!blocked) return;
@@ -853,8 +889,8 @@ void WorldImpl::StopTunnelling(BodyProxy& b) {
 namespace {
 
 struct RawPoint {
-    Vec3 onA, onB;    // on each collider's surface
-    Vec3 normalOnB;   // from B towards A
+    Vec3 onA, onB;   // on each collider's surface
+    Vec3 normalOnB;  // from B towards A
     float distance;
     float impulse;
 };
@@ -873,11 +909,13 @@ static Vec3 VelocityOf(const ColliderProxy& c) {
         if (!c.body->kinematic) return c.body->preStepVelocity;
         return FromBt(c.body->body->getLinearVelocity());
     }
-    if (c.character && c.object) return FromBt(static_cast<btRigidBody*>(c.object.get())->getLinearVelocity());
+    if (c.character && c.object)
+        return FromBt(static_cast<btRigidBody*>(c.object.get())->getLinearVelocity());
     return Vec3(0, 0, 0);
 }
 
-static std::shared_ptr<Collision> MakeCollision(const ColliderProxy& self, const ColliderProxy& other,
+static std::shared_ptr<Collision> MakeCollision(const ColliderProxy& self,
+                                                const ColliderProxy& other,
                                                 const std::vector<RawPoint>& points, bool selfIsA) {
     auto c = std::make_shared<Collision>();
     c->collider = other.collider;
@@ -936,17 +974,20 @@ void WorldImpl::CollectEvents() {
             const bool was = triggerPairs.count(key) != 0;
             if (f.minDistance < 0 || (was && f.minDistance < kTriggerKeep)) {
                 triggers[key] = {f.a, f.b};
-                if (!was) enters.push_back({key, f.a->collider, f.b->collider, true, nullptr, nullptr});
+                if (!was)
+                    enters.push_back({key, f.a->collider, f.b->collider, true, nullptr, nullptr});
             }
             continue;
         }
-        const bool dynamicSide = (f.a->body && !f.a->body->kinematic) || (f.b->body && !f.b->body->kinematic);
+        const bool dynamicSide =
+            (f.a->body && !f.a->body->kinematic) || (f.b->body && !f.b->body->kinematic);
         if (!dynamicSide) continue;
         const bool was = contactPairs.count(key) != 0;
         if (!was && !(f.minDistance < kContactStart)) continue;
         contacts[key] = {f.a, f.b};
         if (!was)
-            enters.push_back({key, f.a->collider, f.b->collider, false, MakeCollision(*f.a, *f.b, f.points, true),
+            enters.push_back({key, f.a->collider, f.b->collider, false,
+                              MakeCollision(*f.a, *f.b, f.points, true),
                               MakeCollision(*f.b, *f.a, f.points, false)});
     }
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits;
@@ -994,22 +1035,26 @@ static void ForEachReceiver(World& engine, Collider& self, const char* what, F&&
             Component* c = cref.get();
             GameObject* owner = ref.get();
             // Switched off or marked for destruction by an earlier call: no more events.
-            if (!c || !owner || c->destroyPending() || owner->destroyPending() || !owner->activeInHierarchy())
+            if (!c || !owner || c->destroyPending() || owner->destroyPending() ||
+                !owner->activeInHierarchy())
                 continue;
             engine.SafeCall(*c, what, [&] { call(*c); });
         }
     }
 }
 
-void WorldImpl::DeliverTrigger(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, bool enter) {
+void WorldImpl::DeliverTrigger(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                               bool enter) {
     Collider* self = selfRef.get();
     if (!self || !otherRef.get()) return;
     World& w = self->world();
     ForEachReceiver(w, *self, enter ? "OnTriggerEnter" : "OnTriggerExit", [&](Component& c) {
         Collider* other = otherRef.get();
         if (!other) return;
-        if (enter) c.OnTriggerEnter(*other);
-        else c.OnTriggerExit(*other);
+        if (enter)
+            c.OnTriggerEnter(*other);
+        else
+            c.OnTriggerExit(*other);
     });
 }
 
@@ -1042,17 +1087,21 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return false;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         int child = -1, triangle = -1;
         Owner* w = WorldImpl::OwnerOf(r.m_collisionObject);
         if (r.m_localShapeInfo) {
-            if (w && w->kind == Owner::Kind::Body) child = r.m_localShapeInfo->m_triangleIndex;
-            else triangle = r.m_localShapeInfo->m_triangleIndex;
+            if (w && w->kind == Owner::Kind::Body)
+                child = r.m_localShapeInfo->m_triangleIndex;
+            else
+                triangle = r.m_localShapeInfo->m_triangleIndex;
         }
         ColliderProxy* c = impl.Resolve(r.m_collisionObject, child);
         if (!c || !accept(*c)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         QueryHit hit{c, static_cast<float>(r.m_hitFraction), {}, FromBt(n), triangle};
         if (all) {
@@ -1086,23 +1135,27 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         return false;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         int child = -1, triangle = -1;
         Owner* w = WorldImpl::OwnerOf(r.m_hitCollisionObject);
         if (r.m_localShapeInfo) {
-            if (w && w->kind == Owner::Kind::Body) child = r.m_localShapeInfo->m_triangleIndex;
-            else triangle = r.m_localShapeInfo->m_triangleIndex;
+            if (w && w->kind == Owner::Kind::Body)
+                child = r.m_localShapeInfo->m_triangleIndex;
+            else
+                triangle = r.m_localShapeInfo->m_triangleIndex;
         }
         ColliderProxy* c = impl.Resolve(r.m_hitCollisionObject, child);
         if (!c || !accept(*c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         const Vec3 normal = FromBt(n);
         if (skipReceding && glm::dot(normal, dir) > -1.0e-4f) return m_closestHitFraction;
         if (found && r.m_hitFraction >= best.fraction) return m_closestHitFraction;
-        best = {c, static_cast<float>(r.m_hitFraction), FromBt(r.m_hitPointLocal), normal, triangle};
+        best = {c, static_cast<float>(r.m_hitFraction), FromBt(r.m_hitPointLocal), normal,
+                triangle};
         found = true;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
@@ -1128,11 +1181,13 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         return false;
     }
 
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > kTouch) return 0;
         const bool queryIs0 = w0->getCollisionObject() == &query;
-        const btCollisionObject* other = queryIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            queryIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
         ColliderProxy* c = impl.Resolve(other, queryIs0 ? index1 : index0);
         if (!c || !impl.Accepts(*c, mask, triggers)) return 0;
         if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
@@ -1143,7 +1198,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to,
-                           const std::function<bool(const ColliderProxy&)>& accept, QueryHit& out) const {
+                           const std::function<bool(const ColliderProxy&)>& accept,
+                           QueryHit& out) const {
     RayCallback cb(*this, accept, false);
     world.rayTest(ToBt(from), ToBt(to), cb);
     if (cb.hits.empty()) return false;
@@ -1152,8 +1208,10 @@ bool WorldImpl::RayClosest(const Vec3& from, const Vec3& to,
     return true;
 }
 
-bool WorldImpl::SweepClosest(const btConvexShape& shape, const Quat& rotation, const Vec3& from, const Vec3& to,
-                             const std::function<bool(const ColliderProxy&)>& accept, QueryHit& out) const {
+bool WorldImpl::SweepClosest(const btConvexShape& shape, const Quat& rotation, const Vec3& from,
+                             const Vec3& to,
+                             const std::function<bool(const ColliderProxy&)>& accept,
+                             QueryHit& out) const {
     const Vec3 delta = to - from;
     const float len = glm::length(delta);
     if (!(len > 1.0e-7f)) return false;
@@ -1182,9 +1240,11 @@ struct CheckedRay {
 };
 
 // False (with one error for broken input) when there is nothing to trace.
-bool CheckRay(physics::WorldImpl& impl, const char* what, const Ray& ray, float maxDistance, CheckedRay& out) {
+bool CheckRay(physics::WorldImpl& impl, const char* what, const Ray& ray, float maxDistance,
+              CheckedRay& out) {
     if (!math::IsFinite(ray.origin) || !math::IsFinite(ray.direction) || std::isnan(maxDistance)) {
-        impl.ReportOnce(std::string(what) + ": refused a ray with a non-finite origin, direction or length");
+        impl.ReportOnce(std::string(what) +
+                        ": refused a ray with a non-finite origin, direction or length");
         return false;
     }
     const float len = glm::length(ray.direction);
@@ -1213,7 +1273,9 @@ RaycastHit MakeHit(const physics::QueryHit& h, const CheckedRay& r) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<physics::WorldImpl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return FromBt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
     if (!math::IsFinite(g)) {
@@ -1239,10 +1301,13 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     set(b, a);
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->LayersCollide(a, b); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return !impl_->LayersCollide(a, b);
+}
 
 static bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
@@ -1252,7 +1317,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
     impl_->EnsureTopology();
     const bool hitTriggers = HitTriggers(*this, triggers);
     physics::RayCallback cb(
-        *impl_, [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); }, false);
+        *impl_,
+        [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); },
+        false);
     impl_->world.rayTest(ToBt(r.from), ToBt(r.from + r.dir * r.length), cb);
     if (cb.hits.empty()) return false;
     hit = MakeHit(cb.hits.front(), r);
@@ -1264,7 +1331,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     return Raycast(ray, maxDistance, layerMask, hit, triggers);
 }
 
-bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
     RaycastHit ignored;
     return Raycast(ray, maxDistance, layerMask, ignored, triggers);
 }
@@ -1277,10 +1345,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     impl_->EnsureTopology();
     const bool hitTriggers = HitTriggers(*this, triggers);
     physics::RayCallback cb(
-        *impl_, [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); }, true);
+        *impl_,
+        [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); },
+        true);
     impl_->world.rayTest(ToBt(r.from), ToBt(r.from + r.dir * r.length), cb);
     std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const physics::QueryHit& a, const physics::QueryHit& b) { return a.fraction < b.fraction; });
+              [](const physics::QueryHit& a, const physics::QueryHit& b) {
+                  return a.fraction < b.fraction;
+              });
     std::vector<const physics::ColliderProxy*> seen;
     for (const physics::QueryHit& h : cb.hits) {
         if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
@@ -1290,8 +1362,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     return out;
 }
 
-bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask,
-                              QueryTriggerInteraction triggers) {
+bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
     CheckedRay r;
     if (!CheckRay(*impl_, "SphereCast", ray, maxDistance, r)) return false;
     if (!std::isfinite(radius) || !(radius > 0)) {
@@ -1302,8 +1374,9 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
     const bool hitTriggers = HitTriggers(*this, triggers);
     btSphereShape sphere(radius);
     physics::SweepCallback cb(
-        *impl_, [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); }, r.dir,
-        false);
+        *impl_,
+        [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); },
+        r.dir, false);
     const Vec3 to = r.from + r.dir * r.length;
     impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(r.from)),
                                  btTransform(btQuaternion::getIdentity(), ToBt(to)), cb, 0);
@@ -1313,11 +1386,12 @@ bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, flo
     return true;
 }
 
-static std::vector<physics::ColliderProxy*> Overlaps(physics::WorldImpl& impl, const Vec3& center, float radius,
-                                                     int layerMask, bool hitTriggers, const char* what) {
+static std::vector<physics::ColliderProxy*> Overlaps(physics::WorldImpl& impl, const Vec3& center,
+                                                     float radius, int layerMask, bool hitTriggers,
+                                                     const char* what) {
     if (!math::IsFinite(center) || !std::isfinite(radius) || !(radius > 0)) {
-        impl.ReportOnce(fmt::format("{}: refused a sphere with center [{}, {}, {}] and radius {}", what, center.x,
-                                    center.y, center.z, radius));
+        impl.ReportOnce(fmt::format("{}: refused a sphere with center [{}, {}, {}] and radius {}",
+                                    what, center.x, center.y, center.z, radius));
         return {};
     }
     impl.EnsureTopology();
@@ -1330,12 +1404,15 @@ static std::vector<physics::ColliderProxy*> Overlaps(physics::WorldImpl& impl, c
     // Registration order, so the answer does not depend on Bullet's pair order.
     std::vector<physics::ColliderProxy*> ordered;
     for (auto& p : impl.colliders)
-        if (std::find(cb.found.begin(), cb.found.end(), p.get()) != cb.found.end()) ordered.push_back(p.get());
+        if (std::find(cb.found.begin(), cb.found.end(), p.get()) != cb.found.end())
+            ordered.push_back(p.get());
     return ordered;
 }
 
-bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
-    return !Overlaps(*impl_, center, radius, layerMask, HitTriggers(*this, triggers), "CheckSphere").empty();
+bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, int layerMask,
+                               QueryTriggerInteraction triggers) {
+    return !Overlaps(*impl_, center, radius, layerMask, HitTriggers(*this, triggers), "CheckSphere")
+                .empty();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
@@ -1347,7 +1424,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     return out;
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 void PhysicsWorld::FrameBegin(World& world) {
     impl_->engine = &world;

@@ -73,12 +73,13 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = INFINITY,
                  int layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(const Ray& ray, float maxDistance = INFINITY, int layerMask = kDefaultRaycastLayers,
+    bool Raycast(const Ray& ray, float maxDistance = INFINITY,
+                 int layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider along the ray, nearest first, one hit each.
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITY,
-                                       int layerMask = kDefaultRaycastLayers,
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = INFINITY, int layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // A sphere of `radius` swept along the ray. A collider the sphere already
     // overlaps at the start is reported at distance 0.
     bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = INFINITY,
@@ -88,16 +89,17 @@ public:
     bool CheckSphere(const Vec3& center, float radius, int layerMask = kDefaultRaycastLayers,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider a sphere overlaps, in registration order.
-    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
-                                         int layerMask = LayerMask::Everything(),
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*> OverlapSphere(
+        const Vec3& center, float radius, int layerMask = LayerMask::Everything(),
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Brings every collider and body to its transform and fields now.
     void SyncTransforms();
 
     // Supplies triangles for a MeshCollider that names a mesh: fills the two
     // lists and returns true, or returns false when there is no such mesh.
-    std::function<bool(const std::string& name, std::vector<Vec3>& vertices, std::vector<int>& triangles)>
+    std::function<bool(const std::string& name, std::vector<Vec3>& vertices,
+                       std::vector<int>& triangles)>
         meshSource;
 
     void FrameBegin(World& world) override;

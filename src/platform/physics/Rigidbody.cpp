@@ -21,14 +21,19 @@ bool Refuse(const Rigidbody& rb, const char* what) {
 
 }  // namespace
 
-void Rigidbody::OnEnable() { world().Facility<PhysicsWorld>().impl().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    world().Facility<PhysicsWorld>().impl().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (!proxy_) return;
-    if (PhysicsWorld* physics = world().GetSubsystem<PhysicsWorld>()) physics->impl().RemoveBody(*this);
+    if (PhysicsWorld* physics = world().GetSubsystem<PhysicsWorld>())
+        physics->impl().RemoveBody(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return proxy_ ? FromBt(proxy_->body->getLinearVelocity()) : Vec3(0, 0, 0); }
+Vec3 Rigidbody::velocity() const {
+    return proxy_ ? FromBt(proxy_->body->getLinearVelocity()) : Vec3(0, 0, 0);
+}
 
 Vec3 Rigidbody::angularVelocity() const {
     return proxy_ ? FromBt(proxy_->body->getAngularVelocity()) : Vec3(0, 0, 0);
@@ -53,10 +58,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     // the one the body has when the step runs.
     const float m = std::isfinite(mass) && mass > 0 ? mass : proxy_->mass;
     switch (mode) {
-        case ForceMode::Force: proxy_->force += force; break;
-        case ForceMode::Acceleration: proxy_->force += force * m; break;
-        case ForceMode::Impulse: proxy_->impulse += force; break;
-        case ForceMode::VelocityChange: proxy_->impulse += force * m; break;
+        case ForceMode::Force:
+            proxy_->force += force;
+            break;
+        case ForceMode::Acceleration:
+            proxy_->force += force * m;
+            break;
+        case ForceMode::Impulse:
+            proxy_->impulse += force;
+            break;
+        case ForceMode::VelocityChange:
+            proxy_->impulse += force * m;
+            break;
     }
 }
 
@@ -74,15 +87,24 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
         return FromBt(basis * (inertia * (basis.transpose() * t)));
     };
     switch (mode) {
-        case ForceMode::Force: proxy_->torque += torque; break;
-        case ForceMode::Acceleration: proxy_->torque += throughInertia(); break;
-        case ForceMode::Impulse: proxy_->angularImpulse += torque; break;
-        case ForceMode::VelocityChange: proxy_->angularImpulse += throughInertia(); break;
+        case ForceMode::Force:
+            proxy_->torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            proxy_->torque += throughInertia();
+            break;
+        case ForceMode::Impulse:
+            proxy_->angularImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            proxy_->angularImpulse += throughInertia();
+            break;
     }
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
-    if ((!math::IsFinite(force) || !math::IsFinite(position)) && Refuse(*this, "force or position")) return;
+    if ((!math::IsFinite(force) || !math::IsFinite(position)) && Refuse(*this, "force or position"))
+        return;
     if (!proxy_) return;
     AddForce(force, mode);
     AddTorque(glm::cross(position - transform().position(), force), mode);
@@ -90,14 +112,19 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
 
 void Rigidbody::MovePosition(const Vec3& position) {
     if (!math::IsFinite(position) && Refuse(*this, "position")) return;
-    if (proxy_) proxy_->movePosition = position;
-    else transform().SetPosition(position);
+    if (proxy_)
+        proxy_->movePosition = position;
+    else
+        transform().SetPosition(position);
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
-    if ((!math::IsFinite(rotation) || glm::length(rotation) < 1e-6f) && Refuse(*this, "rotation")) return;
-    if (proxy_) proxy_->moveRotation = glm::normalize(rotation);
-    else transform().SetRotation(rotation);
+    if ((!math::IsFinite(rotation) || glm::length(rotation) < 1e-6f) && Refuse(*this, "rotation"))
+        return;
+    if (proxy_)
+        proxy_->moveRotation = glm::normalize(rotation);
+    else
+        transform().SetRotation(rotation);
 }
 
 NL_REGISTER_COMPONENT(Rigidbody) {
@@ -134,7 +161,8 @@ void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints&
         return;
     }
     if (!j.is_array())
-        throw ReadError(std::string("expected constraint bits or a list of names, got ") + JsonKind(j));
+        throw ReadError(std::string("expected constraint bits or a list of names, got ") +
+                        JsonKind(j));
     int bits = 0;
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_string()) throw ReadError("item " + std::to_string(i) + ": expected a name");
@@ -145,7 +173,8 @@ void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints&
                 bits |= v;
                 known = true;
             }
-        if (!known) throw ReadError("item " + std::to_string(i) + ": unknown constraint '" + name + "'");
+        if (!known)
+            throw ReadError("item " + std::to_string(i) + ": unknown constraint '" + name + "'");
     }
     c.value = bits;
 }

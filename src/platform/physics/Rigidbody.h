@@ -51,8 +51,8 @@ struct RigidbodyConstraints {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1;            // kilograms, > 0
-    float drag = 0;            // linear damping per second, >= 0
+    float mass = 1;             // kilograms, > 0
+    float drag = 0;             // linear damping per second, >= 0
     float angularDrag = 0.05f;  // angular damping per second, >= 0
     bool useGravity = true;
     bool isKinematic = false;
@@ -69,7 +69,8 @@ public:
     // non-finite vector is refused with an error.
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vec3& force, const Vec3& position,
+                            ForceMode mode = ForceMode::Force);
 
     // A kinematic body travels to the pose during the next fixed step (so it
     // pushes what is in the way); a dynamic one is placed there.

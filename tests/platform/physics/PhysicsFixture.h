@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/Collider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -25,8 +25,12 @@ public:
     std::vector<platform::Collision> collisions;
     std::string label;
 
-    void OnTriggerEnter(platform::Collider& other) override { Note("enter " + other.gameObject().name); }
-    void OnTriggerExit(platform::Collider& other) override { Note("exit " + other.gameObject().name); }
+    void OnTriggerEnter(platform::Collider& other) override {
+        Note("enter " + other.gameObject().name);
+    }
+    void OnTriggerExit(platform::Collider& other) override {
+        Note("exit " + other.gameObject().name);
+    }
     void OnCollisionEnter(const platform::Collision& c) override {
         collisions.push_back(c);
         Note("hit " + c.collider->gameObject().name);
@@ -49,7 +53,9 @@ inline GameObject* Box(platform::World& w, const std::string& name, Vec3 positio
     return o;
 }
 
-inline platform::PhysicsWorld& Physics(platform::World& w) { return w.Facility<platform::PhysicsWorld>(); }
+inline platform::PhysicsWorld& Physics(platform::World& w) {
+    return w.Facility<platform::PhysicsWorld>();
+}
 
 inline void Frames(platform::World& w, int frames) {
     for (int i = 0; i < frames; ++i) w.Step(kFrame);

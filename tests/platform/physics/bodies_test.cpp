@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "PhysicsFixture.h"
 #include "platform/app/Log.h"
 #include "platform/physics/MeshCollider.h"
-#include "PhysicsFixture.h"
 
 using namespace physicstest;
 using platform::ForceMode;
@@ -84,9 +84,9 @@ TEST(Rigidbodies, CollisionEnterCarriesPointsNormalsAndSpeed) {
     EXPECT_EQ(c.rigidbody.get(), nullptr);
     ASSERT_GE(c.contactCount(), 1);
     EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-3f);  // from the floor towards the ball
-    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.02f);     // on the floor's top
+    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.02f);   // on the floor's top
     EXPECT_NEAR(c.GetContact(0).point.x, 1, 0.02f);
-    EXPECT_LT(c.relativeVelocity.y, -2.0f);             // it came down fast
+    EXPECT_LT(c.relativeVelocity.y, -2.0f);  // it came down fast
     EXPECT_GT(c.impulse.y, 0);
 
     ASSERT_EQ(floorProbe->collisions.size(), 1u);
@@ -117,7 +117,7 @@ TEST(Rigidbodies, SwitchBetweenKinematicAndDynamicAtRunTime) {
         EXPECT_NEAR(item->transform().position().x, i * 0.1f, 1e-5f);
     }
     EXPECT_NEAR(rb->velocity().x, 0.1f / kFrame, 0.01f);  // the hand's speed
-    rb->AddForce({1000, 0, 0});  // a kinematic body ignores forces
+    rb->AddForce({1000, 0, 0});                           // a kinematic body ignores forces
     Frames(world, 2);
     EXPECT_NEAR(item->transform().position().x, 1.9f, 1e-5f);
 
@@ -157,11 +157,13 @@ TEST(Rigidbodies, FrozenRotationStaysPut) {
     for (GameObject* o : {a, b}) o->GetComponent<Rigidbody>()->useGravity = false;
     b->GetComponent<Rigidbody>()->constraints = platform::RigidbodyConstraints::FreezeRotation;
     Frames(world, 1);
-    for (GameObject* o : {a, b}) o->GetComponent<Rigidbody>()->AddTorque({0, 5, 0}, ForceMode::Impulse);
+    for (GameObject* o : {a, b})
+        o->GetComponent<Rigidbody>()->AddTorque({0, 5, 0}, ForceMode::Impulse);
     Frames(world, 10);
     EXPECT_GT(std::abs(a->GetComponent<Rigidbody>()->angularVelocity().y), 1.0f);
     EXPECT_EQ(b->GetComponent<Rigidbody>()->angularVelocity(), Vec3(0, 0, 0));
-    EXPECT_NEAR(std::abs(glm::dot(b->transform().rotation(), platform::Quat(1, 0, 0, 0))), 1, 1e-6f);
+    EXPECT_NEAR(std::abs(glm::dot(b->transform().rotation(), platform::Quat(1, 0, 0, 0))), 1,
+                1e-6f);
 }
 
 TEST(Rigidbodies, FastThrownItemDoesNotPassThroughAThinWall) {
@@ -187,6 +189,8 @@ TEST(Rigidbodies, RefusesBrokenNumbers) {
     rb->SetVelocity({0, NAN, 0});
     rb->MovePosition({NAN, 0, 0});
     rb->mass = -1;
+    ball->transform().SetPosition(
+        {0, INFINITY, 0});  // the transform refuses it; physics never sees it
     Frames(world, 3);
     EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "non-finite force"));
     EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "has mass -1"));
@@ -203,7 +207,9 @@ struct BrokenCase {
     std::function<void(platform::Collider*)> fix;
     const char* error;
 };
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DegenerateCollider : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -232,69 +238,79 @@ TEST_P(DegenerateCollider, IsLeftOutWithOneErrorUntilFixed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DegenerateCollider,
-    ::testing::Values(
-        BrokenCase{"ZeroBox",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* b = o->AddComponent<platform::BoxCollider>();
-                       b->size = {0, 1, 1};
-                       return b;
-                   },
-                   [](platform::Collider* c) { static_cast<platform::BoxCollider*>(c)->size = {1, 1, 1}; },
-                   "size [0, 1, 1]"},
-        BrokenCase{"NegativeBox",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* b = o->AddComponent<platform::BoxCollider>();
-                       b->size = {1, -2, 1};
-                       return b;
-                   },
-                   [](platform::Collider* c) { static_cast<platform::BoxCollider*>(c)->size = {1, 2, 1}; },
-                   "every side must be above 0"},
-        BrokenCase{"NaNSphere",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* s = o->AddComponent<platform::SphereCollider>();
-                       s->radius = NAN;
-                       return s;
-                   },
-                   [](platform::Collider* c) { static_cast<platform::SphereCollider*>(c)->radius = 1; },
-                   "radius nan"},
-        BrokenCase{"NegativeCapsuleHeight",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* s = o->AddComponent<platform::CapsuleCollider>();
-                       s->height = -1;
-                       return s;
-                   },
-                   [](platform::Collider* c) { static_cast<platform::CapsuleCollider*>(c)->height = 1; },
-                   "height -1"},
-        BrokenCase{"CapsuleAlongNoAxis",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* s = o->AddComponent<platform::CapsuleCollider>();
-                       s->direction = 3;
-                       return s;
-                   },
-                   [](platform::Collider* c) { static_cast<platform::CapsuleCollider*>(c)->direction = 2; },
-                   "direction 3"},
-        BrokenCase{"MeshIndexOutOfRange",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* m = o->AddComponent<platform::MeshCollider>();
-                       m->SetTriangles({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 7});
-                       return m;
-                   },
-                   [](platform::Collider* c) {
-                       auto* m = static_cast<platform::MeshCollider*>(c);
-                       m->SetTriangles(m->vertices, {0, 1, 2});
-                   },
-                   "index 7"},
-        BrokenCase{"MeshWithPartTriangle",
-                   [](GameObject* o) -> platform::Collider* {
-                       auto* m = o->AddComponent<platform::MeshCollider>();
-                       m->SetTriangles({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1});
-                       return m;
-                   },
-                   [](platform::Collider* c) {
-                       auto* m = static_cast<platform::MeshCollider*>(c);
-                       m->SetTriangles(m->vertices, {0, 2, 1});
-                   },
-                   "multiple of 3"}));
+    ::testing::Values(BrokenCase{"ZeroBox",
+                                 [](GameObject* o) -> platform::Collider* {
+                                     auto* b = o->AddComponent<platform::BoxCollider>();
+                                     b->size = {0, 1, 1};
+                                     return b;
+                                 },
+                                 [](platform::Collider* c) {
+                                     static_cast<platform::BoxCollider*>(c)->size = {1, 1, 1};
+                                 },
+                                 "size [0, 1, 1]"},
+                      BrokenCase{"NegativeBox",
+                                 [](GameObject* o) -> platform::Collider* {
+                                     auto* b = o->AddComponent<platform::BoxCollider>();
+                                     b->size = {1, -2, 1};
+                                     return b;
+                                 },
+                                 [](platform::Collider* c) {
+                                     static_cast<platform::BoxCollider*>(c)->size = {1, 2, 1};
+                                 },
+                                 "every side must be above 0"},
+                      BrokenCase{"NaNSphere",
+                                 [](GameObject* o) -> platform::Collider* {
+                                     auto* s = o->AddComponent<platform::SphereCollider>();
+                                     s->radius = NAN;
+                                     return s;
+                                 },
+                                 [](platform::Collider* c) {
+                                     static_cast<platform::SphereCollider*>(c)->radius = 1;
+                                 },
+                                 "radius nan"},
+                      BrokenCase{"NegativeCapsuleHeight",
+                                 [](GameObject* o) -> platform::Collider* {
+                                     auto* s = o->AddComponent<platform::CapsuleCollider>();
+                                     s->height = -1;
+                                     return s;
+                                 },
+                                 [](platform::Collider* c) {
+                                     static_cast<platform::CapsuleCollider*>(c)->height = 1;
+                                 },
+                                 "height -1"},
+                      BrokenCase{"CapsuleAlongNoAxis",
+                                 [](GameObject* o) -> platform::Collider* {
+                                     auto* s = o->AddComponent<platform::CapsuleCollider>();
+                                     s->direction = 3;
+                                     return s;
+                                 },
+                                 [](platform::Collider* c) {
+                                     static_cast<platform::CapsuleCollider*>(c)->direction = 2;
+                                 },
+                                 "direction 3"},
+                      BrokenCase{
+                          "MeshIndexOutOfRange",
+                          [](GameObject* o) -> platform::Collider* {
+                              auto* m = o->AddComponent<platform::MeshCollider>();
+                              m->SetTriangles({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 7});
+                              return m;
+                          },
+                          [](platform::Collider* c) {
+                              auto* m = static_cast<platform::MeshCollider*>(c);
+                              m->SetTriangles(m->vertices, {0, 1, 2});
+                          },
+                          "index 7"},
+                      BrokenCase{"MeshWithPartTriangle",
+                                 [](GameObject* o) -> platform::Collider* {
+                                     auto* m = o->AddComponent<platform::MeshCollider>();
+                                     m->SetTriangles({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1});
+                                     return m;
+                                 },
+                                 [](platform::Collider* c) {
+                                     auto* m = static_cast<platform::MeshCollider*>(c);
+                                     m->SetTriangles(m->vertices, {0, 2, 1});
+                                 },
+                                 "multiple of 3"}));
 
 TEST(Colliders, ScaledToNothingDropsOutSilentlyAndComesBack) {
     World world;
@@ -319,8 +335,8 @@ TEST(Colliders, SceneFileFieldsAreRead) {
     ASSERT_NE(rb, nullptr);
     EXPECT_EQ(rb->mass, 3);
     EXPECT_TRUE(rb->isKinematic);
-    EXPECT_EQ(rb->constraints.value,
-              platform::RigidbodyConstraints::FreezeRotation | platform::RigidbodyConstraints::FreezePositionY);
+    EXPECT_EQ(rb->constraints.value, platform::RigidbodyConstraints::FreezeRotation |
+                                         platform::RigidbodyConstraints::FreezePositionY);
     EXPECT_EQ(crate->GetComponent<platform::BoxCollider>()->size, Vec3(1, 2, 1));
     auto* ramp = world.Find("Ramp")->GetComponent<platform::MeshCollider>();
     ASSERT_NE(ramp, nullptr);
@@ -332,7 +348,8 @@ TEST(Colliders, SceneFileFieldsAreRead) {
 
     // A broken value is an error naming the file and the field.
     platform::log::LogCapture capture;
-    EXPECT_FALSE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/physics/bad_constraints.json"));
+    EXPECT_FALSE(
+        world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/physics/bad_constraints.json"));
     EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "bad_constraints.json"));
     EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "FreezeSideways"));
 }

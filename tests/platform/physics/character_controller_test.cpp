@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/app/Log.h"
 #include "PhysicsFixture.h"
+#include "platform/app/Log.h"
 
 using namespace physicstest;
 using platform::CharacterController;
@@ -39,8 +39,10 @@ struct Room {
     // A slab whose top rises from the floor at z = 3 at `degrees`.
     GameObject* Slope(float degrees) {
         const float t = glm::radians(degrees);
-        GameObject* o = Box(world, "Slope", {0, 5 * std::sin(t) - 0.5f * std::cos(t), 3 + 0.5f * std::sin(t) + 5 * std::cos(t)},
-                            {6, 1, 10});
+        GameObject* o =
+            Box(world, "Slope",
+                {0, 5 * std::sin(t) - 0.5f * std::cos(t), 3 + 0.5f * std::sin(t) + 5 * std::cos(t)},
+                {6, 1, 10});
         o->transform().SetEulerAngles({-degrees, 0, 0});
         return o;
     }
@@ -93,7 +95,8 @@ TEST(CharacterMover, WalksUpGentleSlopesAndStopsAtSteepOnes) {
         r.Walk({0, 0, 1}, 5, 100);  // to z = 10
         const float ground = (r.Position().z - 3) * std::tan(glm::radians(30.0f));
         EXPECT_GT(r.Position().z, 9);
-        EXPECT_NEAR(r.Position().y, ground + 1 + 0.5f / std::cos(glm::radians(30.0f)) - 0.5f, 0.15f);
+        EXPECT_NEAR(r.Position().y, ground + 1 + 0.5f / std::cos(glm::radians(30.0f)) - 0.5f,
+                    0.15f);
         EXPECT_TRUE(r.cc->isGrounded());
     }
     {
@@ -113,7 +116,8 @@ TEST(CharacterMover, ClimbsLowStepsButNotHighOnes) {
         float height;
         bool climbs;
     };
-    for (const Case c : {Case{0.2f, true}, Case{0.28f, true}, Case{0.5f, false}, Case{1.0f, false}}) {
+    for (const Case c :
+         {Case{0.2f, true}, Case{0.28f, true}, Case{0.5f, false}, Case{1.0f, false}}) {
         Room r;
         r.Block("Step", 2, c.height, 4);
         r.Walk({0, 0, 1}, 3, 60);  // 3.6 units
@@ -164,7 +168,8 @@ TEST(CharacterMover, SwitchedOffItCanBePlacedAnywhereAndStaysThere) {
     EXPECT_EQ(log, (std::vector<std::string>{"enter Player", "exit Player"}));
     EXPECT_EQ(r.cc->Move({0, 0, 5}), CollisionFlags::None);
     EXPECT_NEAR(r.Position().z, 0, 1e-6f);
-    EXPECT_FALSE(Physics(r.world).Raycast({{0, 1, -5}, {0, 0, 1}}, 20, platform::LayerMask::GetMask({3})));
+    EXPECT_FALSE(
+        Physics(r.world).Raycast({{0, 1, -5}, {0, 0, 1}}, 20, platform::LayerMask::GetMask({3})));
 
     // A manager puts the player somewhere else by hand.
     r.player->transform().SetPosition({0, kStandY, -20});
@@ -173,7 +178,8 @@ TEST(CharacterMover, SwitchedOffItCanBePlacedAnywhereAndStaysThere) {
     r.Walk({0, 0, 0}, 0, 3);
     EXPECT_NEAR(r.Position().z, -20, 1e-4f);
     EXPECT_NEAR(r.Position().y, kStandY, 0.01f);
-    EXPECT_TRUE(Physics(r.world).Raycast({{0, 1, -25}, {0, 0, 1}}, 20, platform::LayerMask::GetMask({3})));
+    EXPECT_TRUE(
+        Physics(r.world).Raycast({{0, 1, -25}, {0, 0, 1}}, 20, platform::LayerMask::GetMask({3})));
 
     // Placed inside the wall while off, it is pushed out on the next move.
     r.cc->SetEnabled(false);
@@ -216,7 +222,8 @@ TEST(CharacterMover, RefusesBrokenMovesAndShapes) {
     r.cc->radius = -1;
     Physics(r.world).SyncTransforms();
     r.Walk({0, 0, 1}, 5, 2);
-    EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "CharacterController on 'Player' has radius -1"));
+    EXPECT_TRUE(capture.Contains(platform::log::Level::Error,
+                                 "CharacterController on 'Player' has radius -1"));
     EXPECT_NEAR(r.Position().z, 0, 1e-6f);
     r.cc->radius = 0.5f;
     Physics(r.world).SyncTransforms();

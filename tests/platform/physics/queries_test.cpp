@@ -3,9 +3,9 @@
 #include <cmath>
 #include <functional>
 
+#include "PhysicsFixture.h"
 #include "platform/app/Log.h"
 #include "platform/physics/MeshCollider.h"
-#include "PhysicsFixture.h"
 
 using namespace physicstest;
 using platform::PhysicsWorld;
@@ -21,7 +21,9 @@ struct ShapeCase {
     Vec3 origin, direction;
     Vec3 point, normal;
 };
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RayAgainstShape : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -43,49 +45,72 @@ TEST_P(RayAgainstShape, ReportsPointNormalAndDistance) {
     EXPECT_NEAR(hit.distance, glm::length(GetParam().point - GetParam().origin), 2e-3f);
 
     // The same ray cut short of the surface misses.
-    EXPECT_FALSE(Physics(world).Raycast(ray, hit.distance - 0.05f, platform::LayerMask::Everything()));
+    EXPECT_FALSE(
+        Physics(world).Raycast(ray, hit.distance - 0.05f, platform::LayerMask::Everything()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RayAgainstShape,
-    ::testing::Values(
-        ShapeCase{"Box",
-                  [](GameObject* o) { o->AddComponent<platform::BoxCollider>()->size = {2, 2, 2}; },
-                  {0, 0, 0}, {0, 0, 1}, {0, 0, 4}, {0, 0, -1}},
-        ShapeCase{"BoxWithCenterRotatedAndScaled",
-                  [](GameObject* o) {
-                      o->transform().SetEulerAngles({0, 90, 0});
-                      o->transform().SetLocalScale({2, 1, 1});
-                      auto* b = o->AddComponent<platform::BoxCollider>();
-                      b->center = {0, 1, 0};  // lifts the box by 1
-                      b->size = {1, 1, 1};    // world: 1 wide in X, 2 deep in Z
-                  },
-                  {0, 1, 0}, {0, 0, 1}, {0, 1, 4}, {0, 0, -1}},
-        ShapeCase{"Sphere",
-                  [](GameObject* o) { o->AddComponent<platform::SphereCollider>()->radius = 1.5f; },
-                  {0, 0, 0}, {0, 0, 1}, {0, 0, 3.5f}, {0, 0, -1}},
-        ShapeCase{"CapsuleFromAbove",
-                  [](GameObject* o) {
-                      auto* c = o->AddComponent<platform::CapsuleCollider>();
-                      c->radius = 0.5f;
-                      c->height = 3;
-                  },
-                  {0, 10, 5}, {0, -1, 0}, {0, 1.5f, 5}, {0, 1, 0}},
-        ShapeCase{"CapsuleAlongX",
-                  [](GameObject* o) {
-                      auto* c = o->AddComponent<platform::CapsuleCollider>();
-                      c->radius = 0.5f;
-                      c->height = 4;
-                      c->direction = 0;
-                  },
-                  {10, 0, 5}, {-1, 0, 0}, {2, 0, 5}, {1, 0, 0}},
-        ShapeCase{"TriangleMeshSlope",
-                  [](GameObject* o) {
-                      // A 45° ramp rising towards +Z, seen from above.
-                      o->AddComponent<platform::MeshCollider>()->SetTriangles(
-                          {{-2, -2, -2}, {2, -2, -2}, {2, 2, 2}, {-2, 2, 2}}, {0, 2, 1, 0, 3, 2});
-                  },
-                  {0, 10, 5}, {0, -1, 0}, {0, 0, 5}, {0, 0.70710678f, -0.70710678f}}));
+    ::testing::Values(ShapeCase{"Box",
+                                [](GameObject* o) {
+                                    o->AddComponent<platform::BoxCollider>()->size = {2, 2, 2};
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                {0, 0, 4},
+                                {0, 0, -1}},
+                      ShapeCase{"BoxWithCenterRotatedAndScaled",
+                                [](GameObject* o) {
+                                    o->transform().SetEulerAngles({0, 90, 0});
+                                    o->transform().SetLocalScale({2, 1, 1});
+                                    auto* b = o->AddComponent<platform::BoxCollider>();
+                                    b->center = {0, 1, 0};  // lifts the box by 1
+                                    b->size = {1, 1, 1};    // world: 1 wide in X, 2 deep in Z
+                                },
+                                {0, 1, 0},
+                                {0, 0, 1},
+                                {0, 1, 4},
+                                {0, 0, -1}},
+                      ShapeCase{"Sphere",
+                                [](GameObject* o) {
+                                    o->AddComponent<platform::SphereCollider>()->radius = 1.5f;
+                                },
+                                {0, 0, 0},
+                                {0, 0, 1},
+                                {0, 0, 3.5f},
+                                {0, 0, -1}},
+                      ShapeCase{"CapsuleFromAbove",
+                                [](GameObject* o) {
+                                    auto* c = o->AddComponent<platform::CapsuleCollider>();
+                                    c->radius = 0.5f;
+                                    c->height = 3;
+                                },
+                                {0, 10, 5},
+                                {0, -1, 0},
+                                {0, 1.5f, 5},
+                                {0, 1, 0}},
+                      ShapeCase{"CapsuleAlongX",
+                                [](GameObject* o) {
+                                    auto* c = o->AddComponent<platform::CapsuleCollider>();
+                                    c->radius = 0.5f;
+                                    c->height = 4;
+                                    c->direction = 0;
+                                },
+                                {10, 0, 5},
+                                {-1, 0, 0},
+                                {2, 0, 5},
+                                {1, 0, 0}},
+                      ShapeCase{"TriangleMeshSlope",
+                                [](GameObject* o) {
+                                    // A 45° ramp rising towards +Z, seen from above.
+                                    o->AddComponent<platform::MeshCollider>()->SetTriangles(
+                                        {{-2, -2, -2}, {2, -2, -2}, {2, 2, 2}, {-2, 2, 2}},
+                                        {0, 2, 1, 0, 3, 2});
+                                },
+                                {0, 10, 5},
+                                {0, -1, 0},
+                                {0, 0, 5},
+                                {0, 0.70710678f, -0.70710678f}}));
 
 TEST(PhysicsQueries, LayerMasksAndTriggersDecideWhatARayMaySee) {
     World world;
@@ -111,11 +136,13 @@ TEST(PhysicsQueries, LayerMasksAndTriggersDecideWhatARayMaySee) {
     for (const Case& c : cases) {
         RaycastHit hit;
         const bool found = physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 50, c.mask, hit, c.triggers);
-        EXPECT_EQ(found ? hit.collider->gameObject().name : std::string(), c.expected) << "mask " << c.mask;
+        EXPECT_EQ(found ? hit.collider->gameObject().name : std::string(), c.expected)
+            << "mask " << c.mask;
     }
     physics.queriesHitTriggers = false;
     RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 50, platform::LayerMask::GetMask({0}), hit));
+    ASSERT_TRUE(
+        physics.Raycast({{0, 0, 0}, {0, 0, 1}}, 50, platform::LayerMask::GetMask({0}), hit));
     EXPECT_EQ(hit.collider->gameObject().name, "Far");
 
     // The default mask leaves the ignore-raycast layer out.
@@ -209,7 +236,8 @@ TEST(PhysicsQueries, SphereTestsAndCasts) {
     // The ground test: a sphere at the feet.
     EXPECT_TRUE(physics.CheckSphere({0, 0.1f, 0}, 0.2f, floorOnly));
     EXPECT_FALSE(physics.CheckSphere({0, 0.3f, 0}, 0.2f, floorOnly));
-    EXPECT_FALSE(physics.CheckSphere({3, 0.5f, 0}, 0.2f, floorOnly));  // inside the crate, wrong layer
+    EXPECT_FALSE(
+        physics.CheckSphere({3, 0.5f, 0}, 0.2f, floorOnly));  // inside the crate, wrong layer
     EXPECT_TRUE(physics.CheckSphere({3, 0.5f, 0}, 0.2f));
 
     const auto both = physics.OverlapSphere({2.4f, 0.1f, 0}, 0.3f);
@@ -218,7 +246,8 @@ TEST(PhysicsQueries, SphereTestsAndCasts) {
     EXPECT_EQ(both[1]->gameObject().name, "Crate");
 
     RaycastHit hit;
-    ASSERT_TRUE(physics.SphereCast({{0, 0.5f, 0}, {1, 0, 0}}, 0.25f, hit, 10, platform::LayerMask::GetMask({8})));
+    ASSERT_TRUE(physics.SphereCast({{0, 0.5f, 0}, {1, 0, 0}}, 0.25f, hit, 10,
+                                   platform::LayerMask::GetMask({8})));
     EXPECT_EQ(hit.collider->gameObject().name, "Crate");
     EXPECT_NEAR(hit.distance, 2.25f, 5e-3f);
     EXPECT_NEAR(hit.point.x, 2.5f, 5e-3f);
@@ -237,7 +266,8 @@ TEST(PhysicsQueries, BrokenQueriesAreRefusedWithOneError) {
         EXPECT_FALSE(physics.CheckSphere({0, 0, 5}, -1));
         EXPECT_FALSE(physics.SphereCast({{0, 0, 0}, {0, 0, 1}}, NAN, hit));
     }
-    EXPECT_FALSE(physics.Raycast({{0, 0, 0}, {0, 0, 1}}, -3, -1, hit));  // no length: no hit, no error
+    EXPECT_FALSE(
+        physics.Raycast({{0, 0, 0}, {0, 0, 1}}, -3, -1, hit));  // no length: no hit, no error
     int errors = 0;
     for (const auto& e : capture.Entries()) errors += e.level == platform::log::Level::Error;
     EXPECT_EQ(errors, 4);

@@ -18,8 +18,12 @@ using platform::Vec3;
 class TestTriggerProbe : public platform::Component {
 public:
     std::vector<std::string> events;
-    void OnTriggerEnter(platform::Collider& other) override { events.push_back("enter " + other.gameObject().name); }
-    void OnTriggerExit(platform::Collider& other) override { events.push_back("exit " + other.gameObject().name); }
+    void OnTriggerEnter(platform::Collider& other) override {
+        events.push_back("enter " + other.gameObject().name);
+    }
+    void OnTriggerExit(platform::Collider& other) override {
+        events.push_back("exit " + other.gameObject().name);
+    }
 };
 NL_REGISTER_COMPONENT(TestTriggerProbe) {}
 
@@ -40,8 +44,10 @@ public:
             Vec3 to = targets[next] - transform().position();
             to.y = 0;
             const float left = glm::length(to);
-            if (left < 0.1f) ++next;
-            else mover->Move(to / left * std::min(left, speed * dt));
+            if (left < 0.1f)
+                ++next;
+            else
+                mover->Move(to / left * std::min(left, speed * dt));
         }
         if (mover->isGrounded() && vy < 0) vy = -2;
         vy += gravity * dt;

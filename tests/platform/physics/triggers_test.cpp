@@ -60,7 +60,9 @@ struct EndCase {
     std::function<void(ZoneRoom&)> end;
     Log expected;
 };
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerEndsInside : public ::testing::TestWithParam<EndCase> {};
 
@@ -78,20 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerEndsInside,
     ::testing::Values(
         // The switched-off side hears nothing: its object is no longer active.
-        EndCase{"MoverObjectSwitchedOff", [](ZoneRoom& r) { r.mover->SetActive(false); }, {"zone: exit Mover"}},
-        EndCase{"MoverDestroyed", [](ZoneRoom& r) { r.world.Destroy(r.mover); }, {"zone: exit Mover"}},
+        EndCase{"MoverObjectSwitchedOff",
+                [](ZoneRoom& r) { r.mover->SetActive(false); },
+                {"zone: exit Mover"}},
+        EndCase{
+            "MoverDestroyed", [](ZoneRoom& r) { r.world.Destroy(r.mover); }, {"zone: exit Mover"}},
         // A zone whose collider switches off (a mission zone that fired) tells both.
-        EndCase{"ZoneColliderSwitchedOff",
-                [](ZoneRoom& r) { r.zone->GetComponent<platform::BoxCollider>()->SetEnabled(false); }, kExit},
-        EndCase{"ZoneDestroyed", [](ZoneRoom& r) { r.world.Destroy(r.zone); }, {"mover: exit Zone"}},
+        EndCase{
+            "ZoneColliderSwitchedOff",
+            [](ZoneRoom& r) { r.zone->GetComponent<platform::BoxCollider>()->SetEnabled(false); },
+            kExit},
+        EndCase{
+            "ZoneDestroyed", [](ZoneRoom& r) { r.world.Destroy(r.zone); }, {"mover: exit Zone"}},
         EndCase{"LayersStopColliding",
                 [](ZoneRoom& r) {
                     r.mover->layer = 9;
                     Physics(r.world).IgnoreLayerCollision(0, 9);
                 },
                 kExit},
-        EndCase{"ZoneStopsBeingATrigger",
-                [](ZoneRoom& r) { r.zone->GetComponent<platform::BoxCollider>()->isTrigger = false; }, kExit}));
+        EndCase{
+            "ZoneStopsBeingATrigger",
+            [](ZoneRoom& r) { r.zone->GetComponent<platform::BoxCollider>()->isTrigger = false; },
+            kExit}));
 
 TEST(Triggers, SwitchedBackOnInsideEntersAgain) {
     ZoneRoom r;
@@ -102,8 +112,8 @@ TEST(Triggers, SwitchedBackOnInsideEntersAgain) {
     box->SetEnabled(true);
     Frames(r.world, 2);
     // The zone's collider is now the newer one, so the mover hears first.
-    EXPECT_EQ(r.log, (Log{"zone: enter Mover", "mover: enter Zone", "zone: exit Mover", "mover: exit Zone",
-                          "mover: enter Zone", "zone: enter Mover"}));
+    EXPECT_EQ(r.log, (Log{"zone: enter Mover", "mover: enter Zone", "zone: exit Mover",
+                          "mover: exit Zone", "mover: enter Zone", "zone: enter Mover"}));
 }
 
 TEST(Triggers, StaticCollidersNeverReportEachOther) {
@@ -198,8 +208,8 @@ TEST(Triggers, ZoneSwitchingItselfOffInEnterGivesExitsAfterwards) {
     r.MoveIn();
     Frames(r.world, 5);
     // Both sides hear the enter before either hears the exit.
-    EXPECT_EQ(r.log, (Log{"zone: enter Mover", "fire for Mover", "mover: enter Zone", "zone: exit Mover",
-                          "mover: exit Zone"}));
+    EXPECT_EQ(r.log, (Log{"zone: enter Mover", "fire for Mover", "mover: enter Zone",
+                          "zone: exit Mover", "mover: exit Zone"}));
 }
 
 }  // namespace
