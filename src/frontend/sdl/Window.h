@@ -13,8 +13,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    bool hidden = false;           // tests and benchmarks draw without showing a window
-    std::string screenshot;        // PNG written after RunOptions::frames frames, then exit
+    std::string screenshot;  // PNG written after RunOptions::frames frames, then exit
     std::string title = "Nightlight";
 };
 
