@@ -230,7 +230,8 @@ void UIEvents::PointerEvents(World& world) {
             for (const input::Touch& t : touches) present = present || t.fingerId == p.id;
             if (!present) gone.push_back(p.id);
         }
-        for (int id : gone) End(id, Find(id)->position, true);
+        for (int id : gone)
+            if (const PointerRecord* p = Find(id)) End(id, p->position, true);
     }
 
     for (const PointerRecord& p : pointers_) {
