@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "platform/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/scene/World.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     platform::World world;
+    platform::InstallFacilities(world);
     if (world.LoadSceneFile(file)) {
         // A scene that loads must also survive a few frames and its unload.
         for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+const std::filesystem::path kMinimalScene = std::filesystem::path(NL_TEST_DATA_DIR) / "scenes" / "minimal.json";
 
 class Timed : public platform::Component {
 public:
@@ -112,7 +113,7 @@ TEST(Routines, StopWithOwnerDisabledDeactivatedOrDestroyed) {
         {"object deactivated", [](Fixture& f) { f.timed->gameObject().SetActive(false); }},
         {"object destroyed", [](Fixture& f) { f.world.Destroy(&f.timed->gameObject()); }},
         {"scene unloaded",
-         [](Fixture& f) { f.world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/scenes/minimal.json"); }},
+         [](Fixture& f) { f.world.LoadSceneFile(kMinimalScene); }},
     };
     for (const Case& c : cases) {
         Fixture f;
