@@ -24,6 +24,10 @@ const Registry& Registry::Global() {
         for (Describer describe : Queue()) {
             auto info = std::make_unique<TypeInfo>();
             describe(*info);
+            // These keys belong to the component entry itself in scene files.
+            for (const auto& f : info->fields)
+                if (f.name == "type" || f.name == "id" || f.name == "enabled")
+                    log::Error("{} registers a field named '{}', which scene files cannot set", info->name, f.name);
             r.byName_[info->name] = info.get();
             r.byType_[info->type] = info.get();
             r.types_.push_back(std::move(info));

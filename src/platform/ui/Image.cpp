@@ -8,7 +8,8 @@ NL_REGISTER_COMPONENT(Image) {
     t.Field("color", &Image::color);
     t.Field("raycastTarget", &Image::raycastTarget);
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    // "type" names the component itself in scene files.
+    t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
