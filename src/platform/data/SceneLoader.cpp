@@ -234,6 +234,11 @@ public:
             if (key == "type" || key == "id" || key == "enabled") continue;
             const FieldInfo* field = type.FindField(key);
             if (!field) Fail(file, path, type.name + "." + key, "unknown field of " + type.name);
+            // A field read again (a prefab instance's override) replaces the value, and with it
+            // the places the earlier reading's references were to be written to: drop those.
+            std::vector<std::size_t>& earlier = fieldRefs_[{&component, key}];
+            for (std::size_t i : earlier) ctx_.pending()[i].assign = [](const RefTarget&) { return std::string(); };
+            earlier.clear();
             const std::size_t before = ctx_.pending().size();
             ctx_.where = file + ": " + path + ": " + type.name + "." + key;
             try {
@@ -244,6 +249,7 @@ public:
             for (std::size_t i = before; i < ctx_.pending().size(); ++i) {
                 ctx_.pending()[i].where = path + "\n" + type.name + "." + key + "\n" + file;
                 ctx_.pending()[i].id = idPrefix + ctx_.pending()[i].id;
+                fieldRefs_[{&component, key}].push_back(i);
             }
         }
     }
@@ -354,6 +360,8 @@ private:
     const SceneSource& source_;
     ReadContext ctx_;
     std::unordered_map<std::string, RefTarget> ids_;
+    // The pending references each component field's latest reading made.
+    std::map<std::pair<const Component*, std::string>, std::vector<std::size_t>> fieldRefs_;
     std::vector<GameObject*> built_;
     std::vector<GameObject*> pendingRoots_;
     int anonymous_ = 0;
