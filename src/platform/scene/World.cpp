@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "platform/app/Log.h"
@@ -616,6 +617,11 @@ void World::ProcessSceneLoad() {
         LoadSceneIndexNow(index);
         return;
     }
+    // A headless run is repeatable only if the scene appears in the first frame that
+    // allows it, however long the reader thread takes: wait for the reader there.
+    if (app.headless && asyncLoad_ && !asyncLoad_->isDone && asyncReady_ &&
+        asyncLoad_->allowSceneActivation)
+        while (!asyncReady_->load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     if (asyncLoad_ && !asyncLoad_->isDone && asyncReady_ && asyncReady_->load() &&
         asyncLoad_->allowSceneActivation) {
         auto load = asyncLoad_;
