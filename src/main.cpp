@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "frontend/headless/AutoplayBot.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "frontend/headless/Replay.h"
 #ifdef NL_HAVE_SDL
@@ -37,6 +38,15 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--replay", replay, "Play a recorded run back headless and print its world hash")
         ->check(CLI::ExistingFile);
+    std::string autoplay;
+    std::string levels = "0-12";
+    frontend::AutoplayOptions autoplayOptions;
+    cli.add_option("--autoplay", autoplay, "Let the bot play a mode headless (story)")
+        ->check(CLI::IsMember({"story"}));
+    cli.add_option("--levels", levels, "With --autoplay: the levels to play, A-B (default 0-12)");
+    cli.add_option("--time-limit", autoplayOptions.timeLimit,
+                   "With --autoplay: game seconds allowed per level (default 600)")
+        ->check(CLI::PositiveNumber);
 #ifdef NL_HAVE_SDL
     frontend::sdl::WindowOptions window;
     cli.add_option("--width", window.width, "Window width in pixels")->check(CLI::Range(160, 16384));
@@ -69,6 +79,15 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir;
     options.script = script;
     platform::ParseRuntimePlatform(platformName, options.platform);
+    if (!autoplay.empty()) {
+        std::string error;
+        if (!frontend::ParseLevelRange(levels, autoplayOptions.firstLevel,
+                                       autoplayOptions.lastLevel, error)) {
+            std::cerr << "nightlight: " << error << "\n";
+            return 2;
+        }
+        return frontend::RunAutoplay(options, autoplayOptions);
+    }
     if (!replay.empty()) {
         std::string hash;
         const int code = frontend::PlayReplay(replay, options, &hash);

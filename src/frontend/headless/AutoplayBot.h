@@ -1,0 +1,46 @@
+#pragma once
+// A bot that plays the story levels headless the way a player does. It reads
+// the scene to decide what to do next (the active "Path" marker and the mission
+// step it marks, the items, the closed doors on the way, the navmesh), and acts
+// only through the player's inputs: the movement keys (or the on-screen
+// joystick on Android), finger drags on the touch field to aim the camera so
+// the cross-hair falls on a target, and taps on the pick, drop, story, path
+// and panel buttons, all pushed into the Input facility like a front end's.
+//
+//   nightlight --headless --data-dir DIR --autoplay story --levels 0-12
+//
+// starts at the start-up scene, opens the first level from the menu, finishes
+// each level, presses the completion panel's next-level button and stops after
+// the last level, printing one line per completed level with the game time it
+// took. A level that is not finished within the game-time limit fails the run
+// with the mission text last shown.
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "frontend/headless/HeadlessRunner.h"
+
+namespace platform {
+class World;
+}
+
+namespace frontend {
+
+struct AutoplayOptions {
+    int firstLevel = 0;
+    int lastLevel = 12;
+    double timeLimit = 600;  // game seconds allowed per level
+    // After each level, once its completion panel is up (tests hash the world here).
+    std::function<void(platform::World&, int level, double gameSeconds)> onLevelComplete;
+    std::ostream* out = nullptr;  // the per-level lines; null: standard output
+    std::ostream* err = nullptr;  // the reason of a failed run; null: standard error
+};
+
+// "A-B" or "A" with 0 <= A <= B <= 12. False with the reason in `error`.
+bool ParseLevelRange(const std::string& text, int& first, int& last, std::string& error);
+
+// Plays the levels; 0 when the last one was completed, 1 when a level was not
+// finished in time or the game could not be driven there, 2 for bad options.
+int RunAutoplay(const RunOptions& options, const AutoplayOptions& autoplay);
+
+}  // namespace frontend
