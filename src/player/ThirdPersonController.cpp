@@ -72,13 +72,27 @@ void ThirdPersonController::ReportMissing(Wiring what, const char* consequence) 
     reported_ |= what;
     const char* name = "";
     switch (what) {
-        case kMover: name = "no CharacterController is on its object"; break;
-        case kAnimator: name = "no animator is wired"; break;
-        case kJoystick: name = "no joystick is wired"; break;
-        case kTouch: name = "no touch field is wired"; break;
-        case kCameraTarget: name = "no CamrigCameraTarget is wired"; break;
-        case kGroundCheck: name = "no groundCheck is wired"; break;
-        case kPhysics: name = "the scene has no physics"; break;
+        case kMover:
+            name = "no CharacterController is on its object";
+            break;
+        case kAnimator:
+            name = "no animator is wired";
+            break;
+        case kJoystick:
+            name = "no joystick is wired";
+            break;
+        case kTouch:
+            name = "no touch field is wired";
+            break;
+        case kCameraTarget:
+            name = "no CamrigCameraTarget is wired";
+            break;
+        case kGroundCheck:
+            name = "no groundCheck is wired";
+            break;
+        case kPhysics:
+            name = "the scene has no physics";
+            break;
     }
     platform::log::Error("ThirdPersonController on '{}': {}; {}", gameObject().name, name,
                          consequence);

@@ -26,7 +26,7 @@ class GameManager;
 
 class ThirdPersonController : public platform::Component {
 public:
-    platform::Ref<GameManager> gameManager;  // found at start; kept for the scene's managers
+    platform::Ref<GameManager> gameManager;  // found at start; nothing reads it
 
     // Camera. Angles are degrees; a positive pitch looks down.
     bool LockCameraPosition = false;  // drags stop turning (clamps and smoothing still run)

@@ -34,7 +34,7 @@ using platform::input::TouchPhase;
 namespace math = platform::math;
 
 constexpr float kFrame = 1.0f / 60;
-constexpr float kGravity = -15;     // the prefab's values
+constexpr float kGravity = -15;  // the prefab's values
 constexpr float kJumpHeight = 0.8f;
 constexpr float kSpeed = 6;
 
@@ -123,10 +123,10 @@ struct Room {
 struct WalkCase {
     const char* name;
     RuntimePlatform platformFlag;
-    Vec2 stick;                // the joystick's output
-    std::vector<Key> keys;     // held on the keyboard
-    float yaw;                 // camera heading
-    std::optional<float> walk; // expected heading of the walk; none: stands still
+    Vec2 stick;                 // the joystick's output
+    std::vector<Key> keys;      // held on the keyboard
+    float yaw;                  // camera heading
+    std::optional<float> walk;  // expected heading of the walk; none: stands still
 };
 
 TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
@@ -142,7 +142,12 @@ TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
         {"stickBelowLengthFloor", RuntimePlatform::Android, {0.000001f, 0}, {}, 0, std::nullopt},
         {"keysIgnoredOnAndroid", RuntimePlatform::Android, {0, 0}, {Key::W}, 0, std::nullopt},
         {"keyW", RuntimePlatform::Desktop, {0, 0}, {Key::W}, 30, 30},
-        {"arrowsDownRight", RuntimePlatform::Desktop, {0, 0}, {Key::DownArrow, Key::RightArrow}, 0, 135},
+        {"arrowsDownRight",
+         RuntimePlatform::Desktop,
+         {0, 0},
+         {Key::DownArrow, Key::RightArrow},
+         0,
+         135},
         {"keyACameraLeft", RuntimePlatform::Desktop, {0, 0}, {Key::A}, 270, 180},
         {"oppositeKeysCancel", RuntimePlatform::Desktop, {0, 0}, {Key::A, Key::D}, 0, std::nullopt},
         {"stickIgnoredOnDesktop", RuntimePlatform::Desktop, {0, 1}, {}, 0, std::nullopt},
@@ -173,6 +178,19 @@ TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
         // The body faces the camera, not the walk.
         EXPECT_LT(AngleGap(Heading(room.player->transform()), c.yaw), 0.5f);
     }
+}
+
+// The walk follows the camera at once, not the body that is still coming round.
+TEST(ThirdPersonController, WalksWhereTheCameraLooksBeforeTheBodyHasTurned) {
+    Room room(RuntimePlatform::Android);
+    ASSERT_TRUE(room.loaded);
+    room.SnapCamera(90);
+    room.tpc->joystick->input = {0, 1};
+    const Vec3 start = room.player->transform().position();
+    room.Frames(3);
+    const Vec3 moved = room.player->transform().position() - start;
+    EXPECT_GT(AngleGap(Heading(room.player->transform()), 90), 20.0f);  // still turning
+    EXPECT_LT(AngleGap(glm::degrees(std::atan2(moved.x, moved.z)), 90), 0.5f);
 }
 
 // A real finger on the joystick, just past its dead zone (0.1 of the radius).
@@ -217,8 +235,8 @@ TEST(ThirdPersonController, BodyTurnsToTheCameraHeadingWithoutOvershoot) {
     struct TurnCase {
         float body, camera;
     };
-    for (const TurnCase c : {TurnCase{0, 90}, TurnCase{350, 10}, TurnCase{10, 300},
-                             TurnCase{200, 30}}) {
+    for (const TurnCase c :
+         {TurnCase{0, 90}, TurnCase{350, 10}, TurnCase{10, 300}, TurnCase{200, 30}}) {
         SCOPED_TRACE(testing::Message() << c.body << " -> " << c.camera);
         Room room;
         ASSERT_TRUE(room.loaded);
@@ -387,11 +405,10 @@ TEST(ThirdPersonController, ClampAngleWrapsOnceThenClamps) {
     };
     const float lo = std::numeric_limits<float>::lowest();
     const float hi = std::numeric_limits<float>::max();
-    for (const ClampCase c : {ClampCase{30, -30, 70, 30}, ClampCase{100, -30, 70, 70},
-                              ClampCase{-50, -30, 70, -30}, ClampCase{-365, -30, 70, -5},
-                              ClampCase{380, -30, 70, 20}, ClampCase{725, lo, hi, 365},
-                              ClampCase{-400, lo, hi, -40}, ClampCase{360, lo, hi, 360},
-                              ClampCase{5, 10, 0, 10}}) {
+    for (const ClampCase c :
+         {ClampCase{30, -30, 70, 30}, ClampCase{100, -30, 70, 70}, ClampCase{-50, -30, 70, -30},
+          ClampCase{-365, -30, 70, -5}, ClampCase{380, -30, 70, 20}, ClampCase{725, lo, hi, 365},
+          ClampCase{-400, lo, hi, -40}, ClampCase{360, lo, hi, 360}, ClampCase{5, 10, 0, 10}}) {
         SCOPED_TRACE(testing::Message() << c.angle << " in [" << c.min << ", " << c.max << "]");
         EXPECT_FLOAT_EQ(ThirdPersonController::ClampAngle(c.angle, c.min, c.max), c.expected);
     }
@@ -541,9 +558,9 @@ TEST(ThirdPersonController, MoverOffFreezesTheInputButNotTheTurnGravityOrCamera)
     EXPECT_EQ(room.tpc->horizontal, 1.0f);  // the last input, kept
     EXPECT_EQ(room.tpc->vertical, 0.0f);
     const Vec3 at = room.player->transform().position();
-    EXPECT_NEAR(glm::length(at - spot), 0, 1e-5f);  // nothing moves it
+    EXPECT_NEAR(glm::length(at - spot), 0, 1e-5f);                      // nothing moves it
     EXPECT_LT(AngleGap(Heading(room.player->transform()), 120), 1.0f);  // still turns
-    EXPECT_LT(room.tpc->velocity.y, fallSpeed - 5);  // gravity still counts
+    EXPECT_LT(room.tpc->velocity.y, fallSpeed - 5);                     // gravity still counts
     EXPECT_NEAR(math::ToEuler(room.target->rotation()).y, 120, 0.05f);  // camera too
 
     // Switched on again it starts from where it was put: falls, then walks the fresh input.
@@ -583,12 +600,12 @@ TEST(ThirdPersonController, MissingWiringIsReportedOnceAndTheRestRuns) {
                 ++n;
         return n;
     };
-    for (const char* what : {"no animator is wired", "no joystick is wired",
-                             "no touch field is wired", "no CamrigCameraTarget is wired",
-                             "no groundCheck is wired"})
+    for (const char* what :
+         {"no animator is wired", "no joystick is wired", "no touch field is wired",
+          "no CamrigCameraTarget is wired", "no groundCheck is wired"})
         EXPECT_EQ(errors(std::string("ThirdPersonController on 'Bare': ") + what), 1) << what;
     EXPECT_LT(body->transform().position().y, 4.0f);  // gravity still pulls
-    tpc->ApplyJump();  // no animator: nothing, and nothing thrown
+    tpc->ApplyJump();                                 // no animator: nothing, and nothing thrown
 }
 
 }  // namespace
