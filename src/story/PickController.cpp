@@ -71,6 +71,9 @@ void PickController::FixedUpdate() {
 void PickController::CheckRaycast() {
     platform::PhysicsWorld& physics = world().Facility<platform::PhysicsWorld>();
     GameManager* gm = Manager();
+    // The carried item was destroyed by something else (a staged effect):
+    // the hands let go of nothing.
+    if (carrying_ && !savedItem) DropItem();
 
     platform::Ray aim;
     if (platform::Transform* origin = originTransform.get()) {
@@ -206,6 +209,7 @@ bool PickController::UseDestination(GameObject& target, DestinationController& r
         SetShown(babyBody, false);
         world().Destroy(carried);
         savedItem = nullptr;
+        carrying_ = false;
         ShowDropButton(false);
         if (record.levelWin && gm) gm->LevelComplete();
         Item = true;
@@ -263,6 +267,7 @@ platform::Routine PickController::HidePickupHintAfterTime(float time) {
 void PickController::Attach(GameObject& item) {
     GameManager* gm = Manager();
     SetRightHand(1);
+    carrying_ = true;
     platform::Transform& t = item.transform();
     if (platform::Transform* hold = itemStoreTransform.get()) {
         t.SetParent(hold);
@@ -294,6 +299,7 @@ void PickController::DropItem() {
     GameManager* gm = Manager();
     GameObject* item = savedItem.get();
     savedItem = nullptr;
+    carrying_ = false;
     if (!item) {
         // Nothing in the hands (or it was destroyed meanwhile): only make sure
         // the hands and the button say so. No throw, no sound.

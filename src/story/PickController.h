@@ -65,4 +65,5 @@ private:
     void ShowDropButton(bool shown);
 
     platform::RoutineId hintRoutine_ = 0;
+    bool carrying_ = false;  // the hands hold something (savedItem may since have been destroyed)
 };

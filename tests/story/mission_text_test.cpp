@@ -152,6 +152,61 @@ TEST(StoryZones, TheFireZonePutsTheFireOutAndWinsThreeSecondsLater) {
     EXPECT_TRUE(gm.winBool);
 }
 
+// The zone switches that start one of the story manager's staged effects.
+struct EffectCase {
+    const char* name;
+    const char* sw;     // the DestinationController switch set on the zone
+    const char* shown;  // what the effect shows ("" for none)
+    const char* sound;  // what it plays ("" for none)
+    friend void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EffectZone : public ::testing::TestWithParam<EffectCase> {};
+
+TEST_P(EffectZone, ThePlayerEnteringStartsTheEffect) {
+    const EffectCase c = GetParam();
+    StoryScene s(kFixture, [&](platform::data::Json& scene) {
+        for (auto& top : scene["objects"]) {
+            if (top["name"] == "Level")
+                top["children"].push_back(
+                    {{"name", "ZoneFx"},
+                     {"layer", 2},
+                     {"position", {-10, 1, -6}},
+                     {"components",
+                      {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2, 2, 2}}},
+                       {{"type", "DestinationController"}, {"playerTrigger", true}, {c.sw, true}},
+                       {{"type", "MissionText"}, {"missionText", "m_fx"}}}}});
+            if (top["name"] == "GameManager") {
+                top["components"][0]["appearToy"] = {{"ref", "toyFx"}};
+                top["components"][0]["horrorSound"] = {{"ref", "horror_s"}};
+            }
+        }
+        scene["objects"].push_back({{"id", "toyFx"}, {"name", "ToyFx"}, {"active", false}});
+        scene["objects"].push_back({{"name", "HorrorSound"},
+                                    {"components",
+                                     {{{"type", "AudioSource"},
+                                       {"id", "horror_s"},
+                                       {"clip", "scare"},
+                                       {"playOnAwake", false}}}}});
+    });
+    s.Place({-10, 0, -6});
+    EXPECT_FALSE(s.Shown("Controls"));
+    EXPECT_EQ(Mission(s), "m_fx");
+    if (*c.shown) {
+        EXPECT_TRUE(s.Shown(c.shown));
+    }
+    if (*c.sound) {
+        EXPECT_TRUE(s.Get<platform::audio::AudioSource>(c.sound).isPlaying());
+    }
+    s.Run(3.2);  // both effects give the controls back within 3 s
+    EXPECT_TRUE(s.Shown("Controls"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, EffectZone,
+                         ::testing::Values(EffectCase{"toy", "appearToy", "ToyFx", ""},
+                                           EffectCase{"scare", "horrorEffect", "", "HorrorSound"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StoryZones, UsingAStepAppliesItsListsWithoutSpendingItsZone) {
     StoryScene s(kFixture);
     platform::log::LogCapture log;

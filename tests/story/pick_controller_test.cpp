@@ -2,6 +2,7 @@
 // aiming, carrying, throwing, mission targets against the hand state, the
 // pickable target, doors, the baby, the phone and the hint, all through the
 // frame loop and taps on the on-screen buttons.
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -384,6 +385,7 @@ TEST(StoryHands, TheChangerHidesTheControlsEvenWhenThePlacementIsRefused) {
 TEST(StoryHands, ADoorOpensAndClosesWithASoundEachTime) {
     StoryScene s(kFixture);
     auto& door = s.Get<platform::animation::Animator>("Door");
+    const platform::Transform& leaf = s.Object("Door").transform();
     s.Aim("Door");
     for (bool open : {true, false}) {
         Silence(s);
@@ -392,6 +394,14 @@ TEST(StoryHands, ADoorOpensAndClosesWithASoundEachTime) {
         EXPECT_TRUE(Playing(s, "DoorSound"));
         s.Frames(2);
         EXPECT_EQ(door.GetCurrentAnimatorStateInfo(0).name, open ? "open" : "closed");
+        // The hinge swings the leaf 80 degrees at 160 per second.
+        s.Run(0.25);
+        const float halfway = std::abs(leaf.localEulerAngles().y);
+        EXPECT_GT(halfway, 20);
+        EXPECT_LT(halfway, 60);
+        s.Run(0.4);
+        EXPECT_NEAR(std::abs(leaf.localEulerAngles().y), open ? 80 : 0, 1e-3);
+        s.Aim("Door");
     }
     EXPECT_EQ(Hands(s).savedItem.get(), nullptr);
 }
@@ -445,6 +455,18 @@ TEST(StoryHands, DroppingTheBabyPutsItBackOnTheFloorWithoutItsAnimator) {
     EXPECT_EQ(baby.transform().parent(), nullptr);
     EXPECT_EQ(baby.layer, PickController::kInteractableLayer);
     EXPECT_EQ(s.Object("BabyBody").layer, PickController::kInteractableLayer);
+}
+
+TEST(StoryHands, ACarriedItemDestroyedElsewhereLeavesTheHandsEmpty) {
+    StoryScene s(kFixture);
+    Carry(s, "Baby", "BabyBody");
+    s.world().Destroy(&s.Object("Baby"));  // as the toy effect does with its baby
+    s.Frames(3);
+    EXPECT_FALSE(s.Shown("BabyInArms"));
+    EXPECT_FALSE(s.Shown("DropButton"));
+    EXPECT_EQ(RightHand(s), 0.0f);
+    Carry(s, "Ball");
+    ExpectHeld(s, "Ball");
 }
 
 TEST(StoryHands, AnsweringThePhone) {
