@@ -35,7 +35,10 @@ inline DisplayRun NeedDisplay(std::string& childOutput) {
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return DisplayRun::Skipped;
-    const std::string cmd = "NL_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(self) +
+    // The system's GL driver and D-Bus keep a few blocks until exit, in frames
+    // a leak checker cannot name; sanitizer builds check our leaks elsewhere.
+    const std::string cmd = "NL_XVFB_CHILD=1 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "xvfb-run -a -s '-screen 0 1280x1024x24' '" + std::string(self) +
                             "' --gtest_filter='" + filter + "' 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return DisplayRun::Skipped;
