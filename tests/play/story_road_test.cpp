@@ -71,6 +71,8 @@ TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
         auto world = frontend::CreateGameWorld(options);
         ASSERT_TRUE(world);
         ASSERT_EQ(world->activeSceneBuildIndex(), game::scenes::Startup);
+        // Levels up to 5 were played before.
+        world->store().SetInt(game::keys::LevelIndex, 5);
 
         // Start-up → menu after its two seconds; the holder comes along.
         ASSERT_TRUE(StepUntil(
@@ -78,6 +80,16 @@ TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
         EXPECT_GE(world->time.time, 2.0);
         ASSERT_TRUE(Instance::instance);
         const Instance* holder = Instance::instance.get();
+
+        // Through the mode selection to the story levels, which open after
+        // their two-second loading overlay.
+        for (const char* screenButton : {"Play", "Story"}) {
+            platform::GameObject* b = Named(*world, screenButton);
+            ASSERT_NE(b, nullptr) << screenButton;
+            Tap(*world, *b);
+        }
+        ASSERT_TRUE(StepUntil(
+            *world, [&] { return !Named(*world, "MenuLoading")->activeSelf(); }, 3));
 
         // The button of level 5 (shown as "6").
         platform::GameObject* button = Named(*world, "Level6");

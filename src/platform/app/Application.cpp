@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "platform/app/Log.h"
 
@@ -60,6 +62,13 @@ void Application::OpenURL(const std::string& url) {
         log::Error("OpenURL could not start xdg-open for {}", url);
         return;
     }
+    // Reap the opener when it exits so no zombie is left behind; it hands the
+    // link to the browser and returns, so the wait is short.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     log::Info("OpenURL {}", url);
 }
 

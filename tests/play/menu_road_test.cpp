@@ -1,0 +1,202 @@
+// The road from a first launch through the menu to story level 0 and back:
+// the menu is played with taps only, as a player's finger would, and after
+// the level it shows the coins earned and the next level unlocked.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/GameState.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "game/Game.h"
+#include "platform/app/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/World.h"
+#include "platform/services/Services.h"
+#include "platform/storage/PersistedStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "story/GameManager.h"
+#include "support/TempFiles.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class LevelEndZone : public platform::Component {
+public:
+    void OnTriggerEnter(platform::Collider& other) override {
+        if (!other.gameObject().CompareTag("Player")) return;
+        if (GameManager* gm = world().FindObjectOfType<GameManager>()) gm->LevelComplete();
+    }
+};
+
+bool StepUntil(platform::World& world, const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        if (done()) return true;
+        world.Step(kFrame);
+    }
+    return done();
+}
+
+// A scene is read off the main thread; on a slow machine that may take
+// longer than the frames themselves, so the wait also gives it real time.
+bool StepUntilScene(platform::World& world, int buildIndex) {
+    for (int i = 0; i < 6000; ++i) {
+        if (world.activeSceneBuildIndex() == buildIndex) return true;
+        world.Step(kFrame);
+        if (i > 120) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return world.activeSceneBuildIndex() == buildIndex;
+}
+
+platform::GameObject* Named(platform::World& world, const std::string& name) {
+    for (platform::GameObject* o : world.AllObjects())
+        if (o->name == name && !o->destroyPending()) return o;
+    return nullptr;
+}
+
+platform::GameObject* NamedUnder(platform::GameObject& root, const std::string& name) {
+    for (int i = 0; i < root.transform().childCount(); ++i) {
+        platform::GameObject& child = root.transform().GetChild(i)->gameObject();
+        if (child.name == name) return &child;
+        if (platform::GameObject* found = NamedUnder(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool Shown(platform::World& world, const std::string& name) {
+    platform::GameObject* o = Named(world, name);
+    return o && o->activeInHierarchy();
+}
+
+void Tap(platform::World& world, platform::GameObject& target) {
+    const platform::Rect r = target.GetComponent<platform::ui::RectTransform>()->GetScreenRect();
+    const platform::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    auto& input = world.Facility<platform::input::Input>();
+    input.PushTouch(0, platform::input::TouchPhase::Began, at);
+    world.Step(kFrame);
+    input.PushTouch(0, platform::input::TouchPhase::Ended, at);
+    world.Step(kFrame);
+}
+
+void TapNamed(platform::World& world, const std::string& name) {
+    platform::GameObject* o = Named(world, name);
+    ASSERT_NE(o, nullptr) << name;
+    ASSERT_TRUE(o->activeInHierarchy()) << name;
+    Tap(world, *o);
+}
+
+bool Interactive(platform::World& world, const std::string& button) {
+    platform::GameObject* o = Named(world, button);
+    return o && o->GetComponent<platform::ui::Button>()->interactable;
+}
+
+void OpenStoryLevels(platform::World& world) {
+    TapNamed(world, "Play");
+    ASSERT_TRUE(Shown(world, "ModeSelection"));
+    TapNamed(world, "Story");
+    ASSERT_TRUE(Shown(world, "StoryLevels"));
+    ASSERT_TRUE(Shown(world, "MenuLoading"));
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return !Shown(world, "MenuLoading"); }, 2.5));
+}
+
+void CompleteLevel(platform::World& world) {
+    GameManager* gm = world.FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    platform::Transform& body = gm->player->transform();
+    const platform::Vec3 ahead = body.forward();
+    platform::GameObject* end = world.CreateObject("LevelEnd");
+    end->transform().SetPosition(body.position() + ahead * 1.5f + platform::Vec3(0, 1, 0));
+    auto* zone = end->AddComponent<platform::BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = {0.8f, 2, 0.8f};
+    end->AddComponent<LevelEndZone>();
+    auto* mover = gm->player->GetComponent<platform::CharacterController>();
+    ASSERT_TRUE(StepUntil(
+        world,
+        [&] {
+            mover->Move(ahead * (2.0f * kFrame));
+            return gm->winBool;
+        },
+        3));
+}
+
+void CloseAnyAd(platform::World& world) {
+    auto& screen = platform::services::Services::Of(world).screen();
+    while (screen.Card()) {
+        screen.Close();
+        world.Step(kFrame);
+    }
+}
+
+TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
+    testsupport::TempFolder dir;
+    platform::log::LogCapture log;
+    game::ResetProcessState();
+    {
+        frontend::RunOptions options;
+        options.dataDir = dir.path();
+        auto world = frontend::CreateGameWorld(options);
+        ASSERT_TRUE(world);
+        ASSERT_TRUE(StepUntil(
+            *world, [&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 3));
+        log.Clear();
+        world->Step(kFrame);
+
+        ASSERT_TRUE(Shown(*world, "MainMenu"));
+        EXPECT_FALSE(Shown(*world, "ModeSelection"));
+        EXPECT_EQ(Named(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "0$");
+        OpenStoryLevels(*world);
+        EXPECT_TRUE(Interactive(*world, "Level1"));
+        EXPECT_FALSE(Interactive(*world, "Level2"));
+
+        EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
+        TapNamed(*world, "Level1");
+        EXPECT_EQ(GameManager::levelIndex, 0);
+        ASSERT_TRUE(Shown(*world, "LoadingScreen"));
+        ASSERT_TRUE(StepUntilScene(*world, game::scenes::Story));
+        EXPECT_EQ(log.Count(platform::log::Level::Info, "Load my level: 0"), 1);
+        StepUntil(
+            *world, [] { return false; }, 1.2);
+
+        CompleteLevel(*world);
+        ASSERT_TRUE(StepUntil(
+            *world, [&] { return Shown(*world, "LevelCompletePanel"); }, 4.5));
+        CloseAnyAd(*world);
+        platform::GameObject* menuButton = NamedUnder(*Named(*world, "LevelCompletePanel"), "Menu");
+        ASSERT_NE(menuButton, nullptr);
+        Tap(*world, *menuButton);
+        ASSERT_TRUE(StepUntil(
+            *world, [&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 2));
+        log.Clear();
+        world->Step(kFrame);
+
+        ASSERT_TRUE(Shown(*world, "MainMenu"));
+        EXPECT_EQ(world->time.timeScale, 1.0f);
+        EXPECT_EQ(Named(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "200$");
+        OpenStoryLevels(*world);
+        EXPECT_TRUE(Interactive(*world, "Level1"));
+        EXPECT_TRUE(Interactive(*world, "Level2"));
+        EXPECT_FALSE(Interactive(*world, "Level3"));
+        platform::GameObject* level2 = Named(*world, "Level2");
+        EXPECT_FALSE(NamedUnder(*level2, "Lock")->activeSelf());
+        EXPECT_TRUE(NamedUnder(*level2, "Selector")->activeSelf());
+        EXPECT_FALSE(NamedUnder(*Named(*world, "Level1"), "Selector")->activeSelf());
+        EXPECT_TRUE(NamedUnder(*Named(*world, "Level3"), "Lock")->activeSelf());
+        EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
+    }
+    auto store = platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt(game::keys::LevelIndex), 1);
+    EXPECT_EQ(store->GetInt(game::keys::Currency), 200);
+    game::ResetProcessState();
+}
+
+}  // namespace
