@@ -1070,40 +1070,64 @@ void WorldImpl::DeliverCollision(const Ref<Collider>& selfRef, const Collision& 
 
 namespace {
 
+using Accept = std::function<bool(const ColliderProxy&)>;
+
+// Broad phase: a body is worth testing when any of its child colliders passes.
+bool AcceptsAny(const btBroadphaseProxy* proxy, const Accept& accept) {
+    Owner* w = WorldImpl::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!w) return false;
+    if (w->kind == Owner::Kind::Collider) return accept(*static_cast<ColliderProxy*>(w));
+    for (ColliderProxy* c : static_cast<BodyProxy*>(w)->children)
+        if (accept(*c)) return true;
+    return false;
+}
+
+// One narrow-phase result: which collider was hit (a body's shape index names
+// its child; a mesh's names the triangle) and the unit world normal.
+struct ResolvedHit {
+    ColliderProxy* collider = nullptr;
+    int triangle = -1;
+    Vec3 normal{0};
+};
+
+ResolvedHit ResolveResult(const WorldImpl& impl, const btCollisionObject* object,
+                          const btCollisionWorld::LocalShapeInfo* shapeInfo,
+                          const btVector3& normalLocal, bool normalInWorldSpace) {
+    int child = -1;
+    ResolvedHit out;
+    Owner* w = WorldImpl::OwnerOf(object);
+    if (shapeInfo) {
+        if (w && w->kind == Owner::Kind::Body)
+            child = shapeInfo->m_triangleIndex;
+        else
+            out.triangle = shapeInfo->m_triangleIndex;
+    }
+    out.collider = impl.Resolve(object, child);
+    btVector3 n = normalInWorldSpace ? normalLocal
+                                     : object->getWorldTransform().getBasis() * normalLocal;
+    if (n.length2() > 0) n.normalize();
+    out.normal = FromBt(n);
+    return out;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const WorldImpl& impl, std::function<bool(const ColliderProxy&)> accept, bool all)
+    RayCallback(const WorldImpl& impl, Accept accept, bool all)
         : impl(impl), accept(std::move(accept)), all(all) {}
     const WorldImpl& impl;
-    std::function<bool(const ColliderProxy&)> accept;
+    Accept accept;
     bool all;
     std::vector<QueryHit> hits;  // every accepted hit when `all`, else the closest
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Owner* w = WorldImpl::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!w) return false;
-        if (w->kind == Owner::Kind::Collider) return accept(*static_cast<ColliderProxy*>(w));
-        for (ColliderProxy* c : static_cast<BodyProxy*>(w)->children)
-            if (accept(*c)) return true;
-        return false;
+        return AcceptsAny(proxy, accept);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
-        int child = -1, triangle = -1;
-        Owner* w = WorldImpl::OwnerOf(r.m_collisionObject);
-        if (r.m_localShapeInfo) {
-            if (w && w->kind == Owner::Kind::Body)
-                child = r.m_localShapeInfo->m_triangleIndex;
-            else
-                triangle = r.m_localShapeInfo->m_triangleIndex;
-        }
-        ColliderProxy* c = impl.Resolve(r.m_collisionObject, child);
-        if (!c || !accept(*c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        QueryHit hit{c, static_cast<float>(r.m_hitFraction), {}, FromBt(n), triangle};
+        const ResolvedHit h = ResolveResult(impl, r.m_collisionObject, r.m_localShapeInfo,
+                                            r.m_hitNormalLocal, normalInWorldSpace);
+        if (!h.collider || !accept(*h.collider)) return m_closestHitFraction;
+        QueryHit hit{h.collider, static_cast<float>(r.m_hitFraction), {}, h.normal, h.triangle};
         if (all) {
             hits.push_back(hit);
             return m_closestHitFraction;
@@ -1116,42 +1140,28 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const WorldImpl& impl, std::function<bool(const ColliderProxy&)> accept, Vec3 dir,
+    SweepCallback(const WorldImpl& impl, Accept accept, Vec3 dir,
                   bool skipReceding)
         : impl(impl), accept(std::move(accept)), dir(dir), skipReceding(skipReceding) {}
     const WorldImpl& impl;
-    std::function<bool(const ColliderProxy&)> accept;
+    Accept accept;
     Vec3 dir;
     bool skipReceding;
     QueryHit best;
     bool found = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Owner* w = WorldImpl::OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!w) return false;
-        if (w->kind == Owner::Kind::Collider) return accept(*static_cast<ColliderProxy*>(w));
-        for (ColliderProxy* c : static_cast<BodyProxy*>(w)->children)
-            if (accept(*c)) return true;
-        return false;
+        return AcceptsAny(proxy, accept);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
-        int child = -1, triangle = -1;
-        Owner* w = WorldImpl::OwnerOf(r.m_hitCollisionObject);
-        if (r.m_localShapeInfo) {
-            if (w && w->kind == Owner::Kind::Body)
-                child = r.m_localShapeInfo->m_triangleIndex;
-            else
-                triangle = r.m_localShapeInfo->m_triangleIndex;
-        }
-        ColliderProxy* c = impl.Resolve(r.m_hitCollisionObject, child);
+        const ResolvedHit h = ResolveResult(impl, r.m_hitCollisionObject, r.m_localShapeInfo,
+                                            r.m_hitNormalLocal, normalInWorldSpace);
+        ColliderProxy* c = h.collider;
         if (!c || !accept(*c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        const Vec3 normal = FromBt(n);
+        const Vec3 normal = h.normal;
+        const int triangle = h.triangle;
         if (skipReceding && glm::dot(normal, dir) > -1.0e-4f) return m_closestHitFraction;
         if (found && r.m_hitFraction >= best.fraction) return m_closestHitFraction;
         best = {c, static_cast<float>(r.m_hitFraction), FromBt(r.m_hitPointLocal), normal,
