@@ -196,6 +196,7 @@ TEST(Lifecycle, DontDestroyOnLoadSurvivesSceneLoads) {
 }
 
 TEST(Lifecycle, FindsSkipInactiveObjects) {
+    Journal j;  // outlives the world, whose teardown still writes to it
     World world;
     GameObject* a = world.CreateObject("A");
     a->tag = "Door";
@@ -204,7 +205,6 @@ TEST(Lifecycle, FindsSkipInactiveObjects) {
     a->SetActive(false);
     EXPECT_EQ(world.FindWithTag("Door"), b);
     EXPECT_EQ(world.FindGameObjectsWithTag("Door").size(), 1u);
-    Journal j;
     AddRecorder(a, "A", j);
     AddRecorder(b, "B", j);
     EXPECT_EQ(world.FindObjectOfType<Recorder>()->label, "B");
