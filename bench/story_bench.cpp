@@ -1,13 +1,27 @@
-// The path line's cost: one MinimapFinder update (a navmesh path query from
-// the player to the marker, written into the line) in a house-sized level,
-// with the player standing still and with the player moving every step.
+// The story mode's costs. The path line: one MinimapFinder update (a navmesh
+// path query from the player to the marker, written into the line) in a
+// house-sized level, with the player standing still and with the player moving
+// every step. The whole story scene: one second of game time headless (60
+// frames of the furnished house, the player, the level's content and the
+// interface), standing and walking, reported as frames per wall-clock second.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include <benchmark/benchmark.h>
 
+#include "core/GameState.h"
+#include "frontend/headless/HeadlessRunner.h"
 #include "platform/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/input/Input.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/World.h"
+#include "story/GameManager.h"
 #include "story/MinimapFinder.h"
 
 namespace {
@@ -99,5 +113,67 @@ void BM_MinimapFinderUpdateWhileWalking(benchmark::State& state) {
     state.counters["corners"] = level.finder->line->positionCount();
 }
 BENCHMARK(BM_MinimapFinderUpdateWhileWalking)->Unit(benchmark::kMicrosecond);
+
+// ---- the story scene --------------------------------------------------------------
+
+constexpr float kFrame = 1.0f / 60;
+
+// The game started as a player starts it (start-up scene, then the menu), then
+// the story scene opened on `level` and given time to fade in.
+struct StoryScene {
+    std::filesystem::path dir;
+    std::unique_ptr<platform::World> world;
+
+    explicit StoryScene(int level) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nl-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        dir = pattern;
+        frontend::RunOptions options;
+        options.dataDir = dir;
+        world = frontend::CreateGameWorld(options);
+        if (!world) return;
+        platform::log::Init(dir, /*console=*/false);  // the lines would swamp the timings
+        for (int i = 0; i < 600 && world->activeSceneBuildIndex() != game::scenes::Menu; ++i)
+            world->Step(kFrame);
+        GameManager::levelIndex = level;
+        if (!world->LoadSceneIndexNow(game::scenes::Story)) world.reset();
+        for (int i = 0; world && i < 120; ++i) world->Step(kFrame);
+    }
+    ~StoryScene() {
+        world.reset();
+        platform::log::Init({});
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// Arguments: the level, and 1 for a player walking back and forth (the
+// forward and back keys swapped every game second), 0 for one standing.
+void BM_StorySceneGameSecond(benchmark::State& state) {
+    StoryScene scene(static_cast<int>(state.range(0)));
+    if (!scene.world || scene.world->activeSceneBuildIndex() != game::scenes::Story)
+        return state.SkipWithError("the story scene did not open");
+    const bool walking = state.range(1) != 0;
+    auto& input = scene.world->Facility<platform::input::Input>();
+    bool forward = true;
+    long frames = 0;
+    for (auto _ : state) {
+        if (walking) {
+            input.PushKey(forward ? platform::input::Key::S : platform::input::Key::W, false);
+            input.PushKey(forward ? platform::input::Key::W : platform::input::Key::S, true);
+            forward = !forward;
+        }
+        for (int i = 0; i < 60; ++i) scene.world->Step(kFrame);
+        frames += 60;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames),
+                                               benchmark::Counter::kIsRate);
+    state.SetLabel(walking ? "walking" : "standing");
+}
+// Level 0 has the story book, 3 the fire and smoke, 12 the most content.
+BENCHMARK(BM_StorySceneGameSecond)
+    ->ArgsProduct({{0, 3, 12}, {0, 1}})
+    ->UseRealTime()  // wall time: the ad and store threads count too
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
