@@ -20,7 +20,8 @@ Rect Graphic::GetScreenRect() const {
 
 Color Graphic::EffectiveColor() const {
     const float groupAlpha = CanvasGroup::Effective(gameObject()).alpha;
-    return Color{color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * groupAlpha};
+    const Color c = BaseColor();
+    return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * groupAlpha};
 }
 
 }  // namespace platform::ui

@@ -25,6 +25,10 @@ public:
 
     // Set by the control (button, toggle, slider) that uses this graphic.
     Color tint = Color::White();
+
+protected:
+    // The colour before tint and groups; a graphic with a broken asset shows a warning colour.
+    virtual Color BaseColor() const { return color; }
 };
 
 }  // namespace platform::ui

@@ -17,6 +17,10 @@ NL_REGISTER_COMPONENT(Image) {
     t.Field("preserveAspect", &Image::preserveAspect);
 }
 
+Color Image::BaseColor() const {
+    return sprite.isMissing() ? Color{1, 0, 1, color.a} : color;
+}
+
 Rect Image::FilledScreenRect() const {
     Rect r = GetScreenRect();
     if (type != ImageType::Filled) return r;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Clamped01.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
 
 namespace platform::ui {
 
@@ -13,7 +14,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
 public:
-    std::string sprite;  // sprite name; empty draws a plain rectangle of `color`
+    SpriteName sprite;  // empty draws a plain rectangle of `color`
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top
@@ -24,6 +25,10 @@ public:
     // The part of the screen rectangle shown, for linear fills (the whole
     // rectangle for other types and radial fills, which the renderer cuts).
     Rect FilledScreenRect() const;
+
+protected:
+    // Magenta, at the image's own opacity, while its sprite is missing.
+    Color BaseColor() const override;
 };
 
 }  // namespace platform::ui
