@@ -370,7 +370,7 @@ AudioClipPtr ClipLibrary::Load(const std::string& name, std::string_view where) 
     std::string problem;
     AudioClipPtr clip = LoadFile(name, problem);
     if (!clip) {
-        log::Warning("Audio clip '{}' {}{}{}; a silent clip stands in", name, problem,
+        log::Error("Audio clip '{}' {}{}{}; a silent clip stands in", name, problem,
                      where.empty() ? "" : ", used by ", where);
         clip = AudioClip::Create(name, 0, 0, 0);
         clip->missing = true;

@@ -235,7 +235,7 @@ TEST(ClipLibrary, LoadsByNameThroughTheManifestAndCaches) {
     EXPECT_TRUE(log.Contains(platform::log::Level::Error, "outside the audio folder"));
     EXPECT_FALSE(log.Contains(platform::log::Level::Warning, ""));
 
-    // Missing, unreadable and unsafe names: one warning each, a silent stand-in, cached.
+    // Missing, unreadable and unsafe names: one error each, a silent stand-in, cached.
     for (const char* name : {"nothing", "voice", "../audio/door", "/etc/passwd", "escape"}) {
         SCOPED_TRACE(name);
         log.Clear();
@@ -246,13 +246,13 @@ TEST(ClipLibrary, LoadsByNameThroughTheManifestAndCaches) {
         EXPECT_EQ(lib.Load(name), clip);
         const auto entries = log.Entries();
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries[0].level, platform::log::Level::Warning);
+        EXPECT_EQ(entries[0].level, platform::log::Level::Error);
         EXPECT_NE(entries[0].message.find(std::string("'") + name + "'"), std::string::npos);
         EXPECT_NE(entries[0].message.find("scene.json: Speaker"), std::string::npos);
     }
 }
 
-TEST(ClipLibrary, SceneFieldsNameClipsAndAMissingOneOnlyWarns) {
+TEST(ClipLibrary, SceneFieldsNameClipsAndAMissingOneIsReportedAndStaysSilent) {
     testsupport::TempFolder dir;
     dir.Write("audio/door.wav", Wav(WavSpec{}));
     const auto scene = dir.Write("scenes/s.json", R"({ "name": "S", "objects": [
@@ -270,8 +270,8 @@ TEST(ClipLibrary, SceneFieldsNameClipsAndAMissingOneOnlyWarns) {
     EXPECT_NEAR(door->clip->length, 1.0f, 1e-6);
     EXPECT_TRUE(phone->clip->missing);
     EXPECT_EQ(world.Find("Silent")->GetComponent<platform::audio::AudioSource>()->clip, nullptr);
-    EXPECT_TRUE(log.Contains(platform::log::Level::Warning, "'ring'"));
-    EXPECT_TRUE(log.Contains(platform::log::Level::Warning, "s.json"));
+    EXPECT_TRUE(log.Contains(platform::log::Level::Error, "'ring'"));
+    EXPECT_TRUE(log.Contains(platform::log::Level::Error, "s.json: Phone: AudioSource.clip"));
     // The stand-in plays like any clip, so the scene's logic goes on.
     EXPECT_TRUE(phone->isPlaying());
     EXPECT_EQ(platform::audio::Audio::Of(world).recording()->PlayCount("ring"), 1);
