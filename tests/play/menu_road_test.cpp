@@ -1,20 +1,21 @@
 // The road from a first launch through the menu to story level 0 and back:
-// the menu is played with taps only, as a player's finger would, and after
-// the level it shows the coins earned and the next level unlocked.
+// the menu is played with taps only, as a player's finger would, the level by
+// the autoplay bot, and afterwards the menu shows the coins earned and the
+// next level unlocked.
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "core/GameState.h"
+#include "frontend/headless/AutoplayBot.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/Game.h"
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
-#include "platform/physics/CharacterController.h"
-#include "platform/physics/Collider.h"
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PersistedStore.h"
@@ -27,14 +28,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-class LevelEndZone : public platform::Component {
-public:
-    void OnTriggerEnter(platform::Collider& other) override {
-        if (!other.gameObject().CompareTag("Player")) return;
-        if (GameManager* gm = world().FindObjectOfType<GameManager>()) gm->LevelComplete();
-    }
-};
 
 bool StepUntil(platform::World& world, const std::function<bool()>& done, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
@@ -107,25 +100,23 @@ void OpenStoryLevels(platform::World& world) {
         world, [&] { return !Shown(world, "MenuLoading"); }, 2.5));
 }
 
-void CompleteLevel(platform::World& world) {
-    GameManager* gm = world.FindObjectOfType<GameManager>();
-    ASSERT_NE(gm, nullptr);
-    platform::Transform& body = gm->player->transform();
-    const platform::Vec3 ahead = body.forward();
-    platform::GameObject* end = world.CreateObject("LevelEnd");
-    end->transform().SetPosition(body.position() + ahead * 1.5f + platform::Vec3(0, 1, 0));
-    auto* zone = end->AddComponent<platform::BoxCollider>();
-    zone->isTrigger = true;
-    zone->size = {0.8f, 2, 0.8f};
-    end->AddComponent<LevelEndZone>();
-    auto* mover = gm->player->GetComponent<platform::CharacterController>();
-    ASSERT_TRUE(StepUntil(
-        world,
-        [&] {
-            mover->Move(ahead * (2.0f * kFrame));
-            return gm->winBool;
-        },
-        3));
+// The autoplay bot plays the level through the player's keys, drags and taps,
+// as `nightlight --autoplay story` does; it stops once the completion panel is up.
+void PlayLevelWithTheBot(platform::World& world, int level) {
+    frontend::AutoplayOptions options;
+    options.firstLevel = options.lastLevel = level;
+    options.timeLimit = 300;
+    std::ostringstream out, err;
+    options.out = &out;
+    options.err = &err;
+    frontend::AutoplayDriver bot(options, kFrame);
+    for (int frame = 0; frame < 60 * 400; ++frame) {
+        const frontend::AutoplayDriver::State state = bot.Tick(world);
+        ASSERT_NE(state, frontend::AutoplayDriver::State::Failed) << bot.failure();
+        if (state == frontend::AutoplayDriver::State::Done) return;
+        world.Step(kFrame);
+    }
+    FAIL() << "the bot did not finish level " << level;
 }
 
 void CloseAnyAd(platform::World& world) {
@@ -163,10 +154,8 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
         ASSERT_TRUE(Shown(*world, "LoadingScreen"));
         ASSERT_TRUE(StepUntilScene(*world, game::scenes::Story));
         EXPECT_EQ(log.Count(platform::log::Level::Info, "Load my level: 0"), 1);
-        StepUntil(
-            *world, [] { return false; }, 1.2);
 
-        CompleteLevel(*world);
+        PlayLevelWithTheBot(*world, 0);
         ASSERT_TRUE(StepUntil(
             *world, [&] { return Shown(*world, "LevelCompletePanel"); }, 4.5));
         CloseAnyAd(*world);
