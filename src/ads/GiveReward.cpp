@@ -40,10 +40,9 @@ void myAdManager::GiveReward() {
     if (!controller) return;
     for (const auto& element : controller->hitObject) {
         ObjectInfo* info = element ? element->GetComponent<ObjectInfo>() : nullptr;
-        if (!info || info->objectName != rewardKey) continue;
-        store.SetInt(info->objectName, 3);
-        if (info->objectCountText)
-            info->objectCountText->text = std::to_string(store.GetInt(info->objectName));
+        // An object whose name is one of the game's own keys has no stock to refill.
+        if (!info || info->objectName != rewardKey || !ObjectInfo::IsStockKey(rewardKey)) continue;
+        info->SetStock(3);
         if (controller->teaserRayController && controller->teaserRayController->rewardPanel)
             controller->teaserRayController->rewardPanel->SetActive(false);
     }

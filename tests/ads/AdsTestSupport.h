@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Services.h"
 #include "platform/services/ServicesTestSupport.h"
+#include "platform/storage/PersistedStore.h"
 
 namespace adstest {
 
@@ -27,7 +28,8 @@ struct HolderSetup {
     bool useBanners = true;
     bool useAppOpen = true;
     bool admobTestBool = true;
-    bool consent = false;  // add a UmpManager
+    bool consent = false;     // add a UmpManager
+    bool savedStore = false;  // the player's store in the data folder (else in memory)
     platform::RuntimePlatform platform = platform::RuntimePlatform::Android;
     ps::ServiceSettings settings = servicestest::QuickSettings();
 };
@@ -48,6 +50,8 @@ protected:
         world.reset();
         world = std::make_unique<platform::World>(
             servicestest::HeadlessConfig(dir.path(), setup.platform));
+        if (setup.savedStore)
+            world->SetStore(platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3"));
         services = &world->AddSubsystem<ps::Services>(
             *world, ps::Services::Options{
                         .clock = nullptr, .advanceWithFrames = true, .settings = setup.settings});
@@ -78,6 +82,14 @@ protected:
 
     int Logged(const std::string& line) const {
         return log.Count(platform::log::Level::Info, line);
+    }
+
+    // Lines of `level` that contain `fragment`.
+    int LoggedContaining(platform::log::Level level, std::string_view fragment) const {
+        int n = 0;
+        for (const auto& e : log.Entries())
+            if (e.level == level && e.message.find(fragment) != std::string::npos) ++n;
+        return n;
     }
 
     // Start-up settled: every first load has come back.

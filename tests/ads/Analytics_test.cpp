@@ -57,5 +57,5 @@ TEST_F(AdsFixture, WithAnalyticsSwitchedOffNothingIsSent) {
     ga->TriggerDesignEvent("Dlevel_1");
     EXPECT_TRUE(services->analyticsEvents().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "analytics.jsonl"));
-    EXPECT_EQ(log.Count(platform::log::Level::Warning, ""), 0) << "dropped without a word";
+    EXPECT_EQ(LoggedContaining(platform::log::Level::Warning, ""), 0) << "dropped without a word";
 }

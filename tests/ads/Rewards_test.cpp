@@ -28,9 +28,10 @@ protected:
         platform::ui::Text* duckLabel;
         platform::ui::Text* slipperLabel;
     };
-    // The prank scene's bar: two objects, the reward panel open.
+    // The prank scene's bar on a later start of the mode: two empty objects, the reward panel open.
     Prank MakePrankScene() {
         Prank p{};
+        world->store().SetString("once", "true");
         auto* bar = world->CreateObject("ObjectBar");
         p.controller = bar->AddComponent<ObjectController>();
         auto* touch = world->CreateObject("Teaser")->AddComponent<TeaserRayController>();
