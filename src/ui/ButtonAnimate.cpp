@@ -1,9 +1,7 @@
 #include "ui/ButtonAnimate.h"
 
-#include "platform/app/Log.h"
 #include "platform/data/Registry.h"
-#include "platform/scene/World.h"
-#include "platform/tween/Tween.h"
+#include "ui/ScalePulse.h"
 
 NL_REGISTER_COMPONENT(ButtonAnimate) {
     t.Field("scale", &ButtonAnimate::scale);
@@ -11,17 +9,6 @@ NL_REGISTER_COMPONENT(ButtonAnimate) {
     t.Field("animEase", &ButtonAnimate::animEase);
 }
 
-// The third component runs to 0: interface rectangles are flat, so depth
-// scale has no effect on them.
 void ButtonAnimate::Start() {
-    rect = GetComponent<platform::ui::RectTransform>();
-    if (!rect) {
-        platform::log::Warning("ButtonAnimate on '{}': no RectTransform to pulse",
-                               gameObject().name);
-        return;
-    }
-    platform::tween::Tween::Scale(world(), transform(), platform::Vec3(scale.x, scale.y, 0),
-                                  duration)
-        .SetEase(animEase)
-        .SetLoops(-1, platform::tween::LoopType::Yoyo);
+    rect = game::StartScalePulse(*this, "ButtonAnimate", scale, duration, animEase, -1);
 }

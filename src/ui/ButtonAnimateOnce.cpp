@@ -1,9 +1,7 @@
 #include "ui/ButtonAnimateOnce.h"
 
-#include "platform/app/Log.h"
 #include "platform/data/Registry.h"
-#include "platform/scene/World.h"
-#include "platform/tween/Tween.h"
+#include "ui/ScalePulse.h"
 
 NL_REGISTER_COMPONENT(ButtonAnimateOnce) {
     t.Field("scale", &ButtonAnimateOnce::scale);
@@ -12,14 +10,5 @@ NL_REGISTER_COMPONENT(ButtonAnimateOnce) {
 }
 
 void ButtonAnimateOnce::Start() {
-    rect = GetComponent<platform::ui::RectTransform>();
-    if (!rect) {
-        platform::log::Warning("ButtonAnimateOnce on '{}': no RectTransform to pulse",
-                               gameObject().name);
-        return;
-    }
-    platform::tween::Tween::Scale(world(), transform(), platform::Vec3(scale.x, scale.y, 0),
-                                  duration)
-        .SetEase(animEase)
-        .SetLoops(kPasses, platform::tween::LoopType::Yoyo);
+    rect = game::StartScalePulse(*this, "ButtonAnimateOnce", scale, duration, animEase, kPasses);
 }
