@@ -23,4 +23,6 @@ public:
 private:
     // Each handler belongs to one request; a late or repeated answer is ignored.
     enum class Waiting { Nothing, Update, Load, Show } waiting_ = Waiting::Nothing;
+    template <class F>
+    auto Await(Waiting step, F handle);
 };

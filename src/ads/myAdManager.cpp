@@ -140,6 +140,13 @@ ps::WallTime myAdManager::Now() const {
     return ps::Services::Of(world()).clock().LocalNow();
 }
 
+// The ad object goes (and its card or strip with it); the flags stay as they were.
+template <class Ad>
+void myAdManager::Release(std::shared_ptr<Ad>& ad) {
+    if (ad) ad->Destroy();
+    ad = nullptr;
+}
+
 void myAdManager::Awake() {
     // Production identifiers are settings of the build, not scene data; an
     // empty setting leaves the scene's value.
@@ -252,26 +259,27 @@ void myAdManager::OnInitializationFailed(ps::InitializationError error,
 
 // ---- banners ----------------------------------------------------------------
 
+myAdManager::BannerSlot myAdManager::Slot(bool big) {
+    if (big) return {bigBannerView, bigBannerLoaded, bigBannerShowing};
+    return {bannerView, bannerLoaded, bannerShowing};
+}
+
+void myAdManager::RequestBanner(bool big) {
+    BannerSlot slot = Slot(big);
+    Release(slot.view);
+    slot.view = ps::Services::Of(world()).firstNetwork().CreateBannerView(
+        big ? bigBannerID : bannerID, big ? ps::AdSize::MediumRectangle() : ps::AdSize::Banner(),
+        big ? bigBannerPosition : bannerPosition);
+    AttachBannerEvents(big);
+    slot.view->LoadAd(CreateAdRequest());
+}
+
 void myAdManager::RequestBannerAd() {
-    if (bannerView) {
-        bannerView->Destroy();
-        bannerView = nullptr;
-    }
-    bannerView = ps::Services::Of(world()).firstNetwork().CreateBannerView(
-        bannerID, ps::AdSize::Banner(), bannerPosition);
-    AttachBannerEvents(/*big=*/false);
-    bannerView->LoadAd(CreateAdRequest());
+    RequestBanner(/*big=*/false);
 }
 
 void myAdManager::RequestBigBannerAd() {
-    if (bigBannerView) {
-        bigBannerView->Destroy();
-        bigBannerView = nullptr;
-    }
-    bigBannerView = ps::Services::Of(world()).firstNetwork().CreateBannerView(
-        bigBannerID, ps::AdSize::MediumRectangle(), bigBannerPosition);
-    AttachBannerEvents(/*big=*/true);
-    bigBannerView->LoadAd(CreateAdRequest());
+    RequestBanner(/*big=*/true);
 }
 
 void myAdManager::AttachBannerEvents(bool big) {
@@ -282,7 +290,7 @@ void myAdManager::AttachBannerEvents(bool big) {
     auto forView = [handoff, weak = std::weak_ptr<ps::BannerView>(view), big](auto work) {
         handoff([weak, big, work](myAdManager& m) mutable {
             auto v = weak.lock();
-            if (!v || v != (big ? m.bigBannerView : m.bannerView)) return;
+            if (!v || v != m.Slot(big).view) return;
             work(m);
         });
     };
@@ -290,15 +298,11 @@ void myAdManager::AttachBannerEvents(bool big) {
     events.loaded = [forView, prefix, big] {
         forView([prefix, big](myAdManager& m) {
             plog::Info(prefix + " loaded.");
-            if (big) {
-                m.bigBannerLoaded = true;
-                m.bigBannerShowing = true;
-                m.Invoke("hideBigBanner", 0.01f);
-            } else {
-                m.bannerLoaded = true;
-                m.bannerShowing = true;
-                m.Invoke("hideBanner", 0.01f);
-            }
+            // On screen as it loads, hidden a moment later until a caller asks for it.
+            BannerSlot slot = m.Slot(big);
+            slot.loaded = true;
+            slot.showing = true;
+            m.Invoke(big ? "hideBigBanner" : "hideBanner", 0.01f);
         });
     };
     events.loadFailed = [forView, prefix](const ps::AdError& error) {
@@ -321,36 +325,33 @@ void myAdManager::AttachBannerEvents(bool big) {
     view->SetEvents(std::move(events));
 }
 
+// Shows or hides a loaded banner that is not already so; nothing without
+// banners or the first network's switch.
+void myAdManager::SetBannerShown(bool big, bool shown) {
+    if (!useBanners || !AdsOnOff::admobAdsBool) return;
+    BannerSlot slot = Slot(big);
+    if (!slot.view || !slot.loaded || slot.showing == shown) return;
+    slot.showing = shown;
+    if (shown)
+        slot.view->Show();
+    else
+        slot.view->Hide();
+}
+
 void myAdManager::showBanner() {
-    if (!useBanners) return;
-    if (bannerView && bannerLoaded && !bannerShowing && AdsOnOff::admobAdsBool) {
-        bannerShowing = true;
-        bannerView->Show();
-    }
+    SetBannerShown(/*big=*/false, true);
 }
 
 void myAdManager::hideBanner() {
-    if (!useBanners) return;
-    if (bannerView && bannerLoaded && bannerShowing && AdsOnOff::admobAdsBool) {
-        bannerShowing = false;
-        bannerView->Hide();
-    }
+    SetBannerShown(/*big=*/false, false);
 }
 
 void myAdManager::showBigBanner() {
-    if (!AdsOnOff::admobAdsBool || !useBanners) return;
-    if (bigBannerView && bigBannerLoaded && !bigBannerShowing) {
-        bigBannerShowing = true;
-        bigBannerView->Show();
-    }
+    SetBannerShown(/*big=*/true, true);
 }
 
 void myAdManager::hideBigBanner() {
-    if (!useBanners) return;
-    if (bigBannerView && bigBannerLoaded && bigBannerShowing && AdsOnOff::admobAdsBool) {
-        bigBannerShowing = false;
-        bigBannerView->Hide();
-    }
+    SetBannerShown(/*big=*/true, false);
 }
 
 // ---- full-screen formats of the first network ---------------------------------
@@ -371,47 +372,50 @@ std::shared_ptr<ps::FullScreenAd> myAdManager::Current(Format format) const {
     return nullptr;
 }
 
-void myAdManager::RequestAndLoadInterstitialAd() {
-    DestroyInterstitialAd();
-    const std::uint64_t request = loadRequests_[Format::Interstitial] = nextRequest_++;
-    MainThreadHandoff<myAdManager> handoff(*this);
-    ps::Services::Of(world()).firstNetwork().LoadInterstitial(
-        interstitialID, CreateAdRequest(),
-        [handoff, request](std::shared_ptr<ps::InterstitialAd> ad,
-                           std::optional<ps::AdError> error) {
-            handoff([request, ad, error](myAdManager& m) {
-                m.OnFullScreenLoaded(Format::Interstitial, request, ad, error);
-            });
+// Releases the format's ad and numbers a new load; the completion answers
+// that number on the main thread.
+template <class Ad>
+std::function<void(std::shared_ptr<Ad>, std::optional<ps::AdError>)> myAdManager::BeginLoad(
+    Format format) {
+    switch (format) {
+        case Format::Interstitial:
+            DestroyInterstitialAd();
+            break;
+        case Format::Rewarded:
+            DestroyRewardedAd();
+            break;
+        case Format::AppOpen:
+            DestroyAppOpenAd();
+            break;
+    }
+    const std::uint64_t request = loadRequests_[format] = nextRequest_++;
+    return [handoff = MainThreadHandoff<myAdManager>(*this), format, request](
+               std::shared_ptr<Ad> ad, std::optional<ps::AdError> error) {
+        handoff([format, request, ad, error](myAdManager& m) {
+            m.OnFullScreenLoaded(format, request, ad, error);
         });
+    };
+}
+
+void myAdManager::RequestAndLoadInterstitialAd() {
+    auto done = BeginLoad<ps::InterstitialAd>(Format::Interstitial);
+    ps::Services::Of(world()).firstNetwork().LoadInterstitial(interstitialID, CreateAdRequest(),
+                                                              std::move(done));
 }
 
 void myAdManager::RequestAndLoadRewardedAd() {
-    DestroyRewardedAd();
-    const std::uint64_t request = loadRequests_[Format::Rewarded] = nextRequest_++;
-    MainThreadHandoff<myAdManager> handoff(*this);
-    ps::Services::Of(world()).firstNetwork().LoadRewarded(
-        rewardedVideoID, CreateAdRequest(),
-        [handoff, request](std::shared_ptr<ps::RewardedAd> ad, std::optional<ps::AdError> error) {
-            handoff([request, ad, error](myAdManager& m) {
-                m.OnFullScreenLoaded(Format::Rewarded, request, ad, error);
-            });
-        });
+    auto done = BeginLoad<ps::RewardedAd>(Format::Rewarded);
+    ps::Services::Of(world()).firstNetwork().LoadRewarded(rewardedVideoID, CreateAdRequest(),
+                                                          std::move(done));
 }
 
 void myAdManager::RequestAndLoadAppOpenAd() {
-    DestroyAppOpenAd();
-    const std::uint64_t request = loadRequests_[Format::AppOpen] = nextRequest_++;
+    auto done = BeginLoad<ps::AppOpenAd>(Format::AppOpen);
     const auto& app = world().app;
     const auto orientation = app.screenWidth >= app.screenHeight ? ps::ScreenOrientation::Landscape
                                                                  : ps::ScreenOrientation::Portrait;
-    MainThreadHandoff<myAdManager> handoff(*this);
-    ps::Services::Of(world()).firstNetwork().LoadAppOpen(
-        appOpenId, orientation, CreateAdRequest(),
-        [handoff, request](std::shared_ptr<ps::AppOpenAd> ad, std::optional<ps::AdError> error) {
-            handoff([request, ad, error](myAdManager& m) {
-                m.OnFullScreenLoaded(Format::AppOpen, request, ad, error);
-            });
-        });
+    ps::Services::Of(world()).firstNetwork().LoadAppOpen(appOpenId, orientation, CreateAdRequest(),
+                                                         std::move(done));
 }
 
 void myAdManager::OnFullScreenLoaded(Format format, std::uint64_t request,
@@ -514,16 +518,18 @@ void myAdManager::OnFullScreenClosedOrFailed(Format format) {
     }
 }
 
+bool myAdManager::ShowFirstNetworkInterstitial() {
+    if (!interstitialAd || !interstitialAd->CanShowAd() || !AdsOnOff::admobAdsBool) return false;
+    interstitialAd->Show();
+    return true;
+}
+
 void myAdManager::showBothInterstitial() {
-    if (interstitialAd && interstitialAd->CanShowAd() && AdsOnOff::admobAdsBool)
-        interstitialAd->Show();
-    else if (AdsOnOff::vantaAdsBool)
-        ShowVantaInterstitial();
+    if (!ShowFirstNetworkInterstitial() && AdsOnOff::vantaAdsBool) ShowVantaInterstitial();
 }
 
 void myAdManager::AdmobInterstitialOnly() {
-    if (interstitialAd && interstitialAd->CanShowAd() && AdsOnOff::admobAdsBool)
-        interstitialAd->Show();
+    ShowFirstNetworkInterstitial();
 }
 
 void myAdManager::showRewardedVideo(std::string key) {
@@ -558,64 +564,70 @@ void myAdManager::ShowAppOpenAd() {
 }
 
 void myAdManager::DestroyBanner() {
-    if (bannerView) bannerView->Destroy();
-    bannerView = nullptr;
+    Release(bannerView);
 }
 
 void myAdManager::DestroyBigBanner() {
-    if (bigBannerView) bigBannerView->Destroy();
-    bigBannerView = nullptr;
+    Release(bigBannerView);
 }
 
 void myAdManager::DestroyInterstitialAd() {
-    if (interstitialAd) interstitialAd->Destroy();
-    interstitialAd = nullptr;
+    Release(interstitialAd);
 }
 
 void myAdManager::DestroyRewardedAd() {
-    if (rewardedAd) rewardedAd->Destroy();
-    rewardedAd = nullptr;
+    Release(rewardedAd);
 }
 
 void myAdManager::DestroyAppOpenAd() {
-    if (appOpenAd) appOpenAd->Destroy();
-    appOpenAd = nullptr;
+    Release(appOpenAd);
 }
 
 // ---- second network -------------------------------------------------------------
 
-void myAdManager::LoadVantaInterstitial() {
-    plog::Info("Loading Ad: " + vantaInterstitialAdUnit);
+void myAdManager::LoadVanta(const std::string& placement) {
+    plog::Info("Loading Ad: " + placement);
     const std::uint64_t request = nextRequest_++;
     vantaUnanswered_.insert(request);
-    ps::Services::Of(world()).secondNetwork().Load(vantaInterstitialAdUnit,
+    ps::Services::Of(world()).secondNetwork().Load(placement,
                                                    std::make_shared<VantaLoad>(*this, request));
+}
+
+void myAdManager::ShowVanta(const std::string& placement, const std::string& key) {
+    plog::Info("Showing Ad: " + placement);
+    const std::uint64_t request = nextRequest_++;
+    vantaUnanswered_.insert(request);
+    vantaStartsOwed_.insert(request);
+    ps::Services::Of(world()).secondNetwork().Show(
+        placement, std::make_shared<VantaShow>(*this, request, key));
+}
+
+void myAdManager::LoadVantaInterstitial() {
+    LoadVanta(vantaInterstitialAdUnit);
 }
 
 void myAdManager::LoadVantaRewarded() {
-    plog::Info("Loading Ad: " + vantaRewardedAdUnit);
-    const std::uint64_t request = nextRequest_++;
-    vantaUnanswered_.insert(request);
-    ps::Services::Of(world()).secondNetwork().Load(vantaRewardedAdUnit,
-                                                   std::make_shared<VantaLoad>(*this, request));
+    LoadVanta(vantaRewardedAdUnit);
 }
 
 void myAdManager::ShowVantaInterstitial() {
-    plog::Info("Showing Ad: " + vantaInterstitialAdUnit);
-    const std::uint64_t request = nextRequest_++;
-    vantaUnanswered_.insert(request);
-    vantaStartsOwed_.insert(request);
-    ps::Services::Of(world()).secondNetwork().Show(
-        vantaInterstitialAdUnit, std::make_shared<VantaShow>(*this, request, std::string()));
+    ShowVanta(vantaInterstitialAdUnit, std::string());
 }
 
 void myAdManager::ShowVantaRewarded() {
-    plog::Info("Showing Ad: " + vantaRewardedAdUnit);
-    const std::uint64_t request = nextRequest_++;
-    vantaUnanswered_.insert(request);
-    vantaStartsOwed_.insert(request);
-    ps::Services::Of(world()).secondNetwork().Show(
-        vantaRewardedAdUnit, std::make_shared<VantaShow>(*this, request, rewardKey));
+    ShowVanta(vantaRewardedAdUnit, rewardKey);
+}
+
+// Loads the next ad of whichever of the two placements `adUnitId` names.
+void myAdManager::LoadAnotherVantaAd(const std::string& adUnitId) {
+    if (adUnitId == vantaInterstitialAdUnit) {
+        LoadVantaInterstitial();
+        plog::Info("Load another ad");
+    }
+    if (adUnitId == vantaRewardedAdUnit) {
+        LoadVantaRewarded();
+        plog::Info("Load another ad");
+    }
 }
 
 void myAdManager::OnVantaAdsAdLoaded(const std::string&) {}
@@ -625,26 +637,12 @@ void myAdManager::OnVantaAdsFailedToLoad(const std::string& adUnitId, ps::LoadEr
     plog::Info("Error loading Ad Unit: " + adUnitId + " - " + ps::ToString(error) + " - " +
                message);
     // At once and without end, as long as the network keeps failing.
-    if (adUnitId == vantaInterstitialAdUnit) {
-        LoadVantaInterstitial();
-        plog::Info("Load another ad");
-    }
-    if (adUnitId == vantaRewardedAdUnit) {
-        LoadVantaRewarded();
-        plog::Info("Load another ad");
-    }
+    LoadAnotherVantaAd(adUnitId);
 }
 
 void myAdManager::OnVantaAdsShowStart(const std::string& adUnitId) {
     // The next ad of the placement loads while this one plays.
-    if (adUnitId == vantaInterstitialAdUnit) {
-        LoadVantaInterstitial();
-        plog::Info("Load another ad");
-    }
-    if (adUnitId == vantaRewardedAdUnit) {
-        LoadVantaRewarded();
-        plog::Info("Load another ad");
-    }
+    LoadAnotherVantaAd(adUnitId);
 }
 
 void myAdManager::OnVantaAdsShowClick(const std::string&) {}

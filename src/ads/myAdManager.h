@@ -9,6 +9,7 @@
 // own switch and load state and otherwise does nothing.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,7 +138,25 @@ private:
     class VantaShow;
     enum class Format { Interstitial, Rewarded, AppOpen };
 
+    // One banner's view and flags, so both banners share their code.
+    struct BannerSlot {
+        std::shared_ptr<platform::services::BannerView>& view;
+        bool& loaded;
+        bool& showing;
+    };
+    BannerSlot Slot(bool big);
+    void RequestBanner(bool big);
+    void SetBannerShown(bool big, bool shown);
     void AttachBannerEvents(bool big);
+    template <class Ad>
+    std::function<void(std::shared_ptr<Ad>, std::optional<platform::services::AdError>)> BeginLoad(
+        Format format);
+    template <class Ad>
+    static void Release(std::shared_ptr<Ad>& ad);
+    bool ShowFirstNetworkInterstitial();
+    void LoadVanta(const std::string& placement);
+    void ShowVanta(const std::string& placement, const std::string& key);
+    void LoadAnotherVantaAd(const std::string& adUnitId);
     void OnFullScreenLoaded(Format format, std::uint64_t request,
                             std::shared_ptr<platform::services::FullScreenAd> ad,
                             std::optional<platform::services::AdError> error);
