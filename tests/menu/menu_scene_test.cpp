@@ -12,6 +12,8 @@
 #include "platform/app/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
+#include "platform/localization/Localization.h"
+#include "platform/localization/LocalizeStringEvent.h"
 #include "platform/scene/World.h"
 #include "platform/storage/PersistedStore.h"
 #include "platform/ui/Button.h"
@@ -116,6 +118,40 @@ TEST_F(MenuScene, EveryScreenIsReachedByTapsAndBackAgain) {
     // A story level button sets its level before the load is asked for.
     Tap("Level1");
     EXPECT_EQ(GameManager::levelIndex, 0);
+
+    // Each screen's Back leads one screen up, to the title.
+    Tap("Back");
+    EXPECT_TRUE(only("ModeSelection"));
+    Tap("Back");
+    EXPECT_TRUE(only("MainMenu"));
+}
+
+// Every bound text of the menu, shown or not, names an entry that the tables
+// hold, and shows a text of its own (not its key) in each of the six languages.
+TEST_F(MenuScene, EveryBoundTextHasItsEntryInEveryLanguage) {
+    Open();
+    auto& loc = platform::localization::Localization::Of(world);
+    std::vector<platform::localization::LocalizeStringEvent*> bindings;
+    for (platform::GameObject* o : world.AllObjects())
+        if (auto* b = o->GetComponent<platform::localization::LocalizeStringEvent>())
+            bindings.push_back(b);
+    ASSERT_FALSE(bindings.empty());
+    for (auto* b : bindings)
+        EXPECT_TRUE(loc.HasEntry(b->stringReference.table, b->stringReference.entry))
+            << b->gameObject().name << ": " << b->stringReference.table << "/"
+            << b->stringReference.entry;
+    ASSERT_EQ(loc.availableLocales().size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(loc.availableLocales()[static_cast<std::size_t>(i)].code);
+        ASSERT_TRUE(loc.SetSelectedLocale(i));
+        for (auto* b : bindings) {
+            const std::string text = loc.GetString(b->stringReference.table, b->stringReference.entry);
+            EXPECT_FALSE(text.empty()) << b->stringReference.entry;
+            EXPECT_NE(text, b->stringReference.entry);
+        }
+    }
+    for (const char* problem : {"No string table", "has no entry", "has no text in"})
+        EXPECT_FALSE(log.Contains(platform::log::Level::Warning, problem)) << problem;
 }
 
 TEST_F(MenuScene, ModesWithoutASceneStayInTheMenuAndSayWhy) {
