@@ -114,6 +114,23 @@ Vec3 AimPointOf(const GameObject& o) {
 
 enum class Outcome { Running, Done, Failed };
 
+// The default sink: the world's Input facility.
+class FacilityInput final : public AutoplayInput {
+public:
+    AutoplayInput* Bind(platform::World& world) {
+        input_ = &world.Facility<platform::input::Input>();
+        return this;
+    }
+    void PushKey(Key key, bool down) override { input_->PushKey(key, down); }
+    void PushTouch(int finger, TouchPhase phase, const Vec2& at) override {
+        input_->PushTouch(finger, phase, at);
+    }
+    void ReleaseAll() override { input_->ReleaseAll(); }
+
+private:
+    platform::input::Input* input_ = nullptr;
+};
+
 // What the bot is after this frame.
 struct Goal {
     enum Kind { None, WalkTo, EnterZone, ThrowInto, Use } kind = None;
@@ -132,7 +149,8 @@ struct Approach {
 
 class Bot {
 public:
-    Bot(const AutoplayOptions& options, float step) : options_(options), step_(step) {}
+    Bot(const AutoplayOptions& options, float step, AutoplayInput* sink = nullptr)
+        : options_(options), step_(step), sink_(sink) {}
 
     Outcome Tick(platform::World& world);
     const std::string& failure() const { return failure_; }
@@ -178,7 +196,9 @@ private:
 
     AutoplayOptions options_;
     float step_;
-    platform::input::Input* input_ = nullptr;
+    AutoplayInput* sink_ = nullptr;
+    FacilityInput facility_;
+    AutoplayInput* input_ = nullptr;
 
     // Fingers in use.
     bool tapDown_ = false;
@@ -370,7 +390,7 @@ void Bot::Walk(platform::World& world, float headingDegrees) {
 // ---- the frame --------------------------------------------------------------------
 
 Outcome Bot::Tick(platform::World& world) {
-    input_ = &world.Facility<platform::input::Input>();
+    input_ = sink_ ? sink_ : facility_.Bind(world);
     if (tapDown_) {  // a tap lifts the frame after it went down
         input_->PushTouch(kTapFinger, TouchPhase::Ended, tapAt_);
         tapDown_ = false;
@@ -1030,6 +1050,27 @@ void Bot::ThrowInto(platform::World& world, GameObject& zone, Approach& a) {
 }
 
 }  // namespace
+
+struct AutoplayDriver::Impl {
+    Bot bot;
+};
+
+AutoplayDriver::AutoplayDriver(const AutoplayOptions& options, float step, AutoplayInput* input)
+    : impl_(std::make_unique<Impl>(Impl{Bot(options, step, input)})) {
+    impl_->bot.SetFirstLevel(options.firstLevel);
+}
+AutoplayDriver::~AutoplayDriver() = default;
+
+AutoplayDriver::State AutoplayDriver::Tick(platform::World& world) {
+    switch (impl_->bot.Tick(world)) {
+        case Outcome::Running: return State::Running;
+        case Outcome::Done: return State::Done;
+        case Outcome::Failed: break;
+    }
+    return State::Failed;
+}
+
+const std::string& AutoplayDriver::failure() const { return impl_->bot.failure(); }
 
 int RunAutoplay(const RunOptions& options, const AutoplayOptions& autoplay) {
     std::ostream& err = autoplay.err ? *autoplay.err : std::cerr;

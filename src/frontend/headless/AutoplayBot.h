@@ -16,9 +16,11 @@
 // with the mission text last shown.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "frontend/headless/HeadlessRunner.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 class World;
@@ -42,5 +44,32 @@ bool ParseLevelRange(const std::string& text, int& first, int& last, std::string
 // Plays the levels; 0 when the last one was completed, 1 when a level was not
 // finished in time or the game could not be driven there, 2 for bad options.
 int RunAutoplay(const RunOptions& options, const AutoplayOptions& autoplay);
+
+// Where the bot's keys and fingers go. By default straight into the world's
+// Input facility; the windowed tests turn them into window-system events
+// instead, so the same play goes through the window's own input mapping.
+class AutoplayInput {
+public:
+    virtual ~AutoplayInput() = default;
+    virtual void PushKey(platform::input::Key key, bool down) = 0;
+    virtual void PushTouch(int fingerId, platform::input::TouchPhase phase,
+                           const platform::Vec2& position) = 0;
+    virtual void ReleaseAll() = 0;
+};
+
+// The bot for a caller that runs the frames itself: Tick before each step.
+class AutoplayDriver {
+public:
+    enum class State { Running, Done, Failed };
+    // `input` null: the world's Input facility. `step` is the frame step in seconds.
+    AutoplayDriver(const AutoplayOptions& options, float step, AutoplayInput* input = nullptr);
+    ~AutoplayDriver();
+    State Tick(platform::World& world);
+    const std::string& failure() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace frontend
