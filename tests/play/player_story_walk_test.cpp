@@ -35,7 +35,7 @@ struct Sample {
     std::string state;
 };
 
-// Level 2 starts in the hallway at (0, 0, -5) looking along +z.
+// Level 2 starts in the hallway at (0, 0, -4.5) looking along +z.
 struct StoryRun {
     StoryRun(platform::RuntimePlatform platformFlag, const std::string& script) {
         frontend::RunOptions options;
@@ -115,14 +115,14 @@ TEST(PlayerStoryWalk, KeysDragAndJumpOnDesktop) {
 
     // The level's start: placed by the manager, camera at its level angles.
     EXPECT_NEAR(run.start.position.x, 0, 0.01f);
-    EXPECT_NEAR(run.start.position.z, -5, 0.01f);
+    EXPECT_NEAR(run.start.position.z, -4.5, 0.01f);
     EXPECT_TRUE(run.start.grounded);
     EXPECT_EQ(run.start.yaw, 0.0f);
     EXPECT_EQ(run.start.pitch, 12.0f);
 
     // One second forward at 6 units a second.
     const Sample& walked = run.At(85);
-    EXPECT_NEAR(walked.position.z, 1, 0.15f);
+    EXPECT_NEAR(walked.position.z, 1.5f, 0.15f);
     EXPECT_NEAR(walked.position.x, 0, 0.02f);
     EXPECT_LT(Gap(walked.heading, 0), 0.5f);
 
@@ -181,7 +181,7 @@ TEST(PlayerStoryWalk, JoystickAndDragOnAndroid) {
     EXPECT_EQ(run.tpc->touchSpeed, 3.0f);
 
     const Sample& walked = run.At(85);
-    EXPECT_NEAR(walked.position.z, 1, 0.15f);
+    EXPECT_NEAR(walked.position.z, 1.5f, 0.15f);
     EXPECT_NEAR(walked.position.x, 0, 0.02f);
 
     const Sample& turned = run.At(195);
