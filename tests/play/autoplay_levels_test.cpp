@@ -138,7 +138,7 @@ TEST(AutoplayLevels, ALevelOutOfTimeFailsWithTheLastMissionText) {
     const Played run = Autoplay(dir.path(), 1, 1, 0.5);
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.ends.empty());
-    EXPECT_NE(run.err.find("level 1 was not finished"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("level 1 was not finished within 0.5 s"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"Take the milk bottle from the fridge\""), std::string::npos)
         << run.err;
     EXPECT_EQ(Saved(dir.path()), std::make_pair(1, 200));

@@ -517,7 +517,7 @@ Outcome Bot::Story(platform::World& world) {
 
     if (Now(world) - levelStart_ > options_.timeLimit)
         return Fail(
-            fmt::format("level {} was not finished within {:.0f} s of game time; the mission text "
+            fmt::format("level {} was not finished within {:g} s of game time; the mission text "
                         "last shown: \"{}\"",
                         level_, options_.timeLimit, MissionText()));
     Play(world);
