@@ -336,6 +336,35 @@ INSTANTIATE_TEST_SUITE_P(Table, AppOpenExpiry,
                                            ExpiryCase{"Later", 5 * 3600.0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AdsFixture, AnAppOpenAdExpiresFourHoursAfterItsLoadOnTheInjectedClockNotTheFrames) {
+    // A wall time that is not now, so the expiry cannot come from the system clock.
+    const ps::WallTime wallStart = ps::WallTime{} + std::chrono::hours(24 * 365 * 40);
+    HolderSetup setup;
+    setup.clock = std::make_shared<ps::ManualClock>(wallStart);
+    Start(setup);
+    for (int i = 0; i < 128 && !ads->appOpenAd; ++i) {
+        services->Advance(kFrame);
+        Frames(1);
+    }
+    ASSERT_TRUE(ads->appOpenAd);
+    const ps::WallTime loadedAt = services->clock().LocalNow();
+    EXPECT_LT(loadedAt - wallStart, std::chrono::seconds(1));
+    EXPECT_EQ(ads->appOpenExpireTime, loadedAt + myAdManager::APPOPEN_TIMEOUT);
+
+    // Hours of frames while the services' clock stands still change nothing.
+    for (int i = 0; i < 3; ++i) world->Step(2 * 3600.0f);
+    EXPECT_TRUE(ads->IsAppOpenAdAvailable());
+    services->Advance(4 * 3600.0 - 0.5);
+    EXPECT_TRUE(ads->IsAppOpenAdAvailable());
+    services->Advance(0.5);
+    EXPECT_FALSE(ads->IsAppOpenAdAvailable()) << "at the expiry time itself it is gone";
+    services->SetApplicationState(ps::AppState::Foreground);
+    services->Advance(kFrame);
+    Frames(2);
+    EXPECT_EQ(Logged("App State is Foreground"), 1);
+    EXPECT_FALSE(services->screen().Card());
+}
+
 TEST_F(AdsFixture, AnAppOpenAdNeedsItsSwitchAndUseAppOpen) {
     for (const bool useAppOpen : {false, true}) {
         HolderSetup setup;

@@ -30,6 +30,9 @@ struct HolderSetup {
     bool admobTestBool = true;
     bool consent = false;     // add a UmpManager
     bool savedStore = false;  // the player's store in the data folder (else in memory)
+    // An injected services clock, moved by the test with services->Advance (else one
+    // that moves with the frames).
+    std::shared_ptr<ps::Clock> clock;
     platform::RuntimePlatform platform = platform::RuntimePlatform::Android;
     ps::ServiceSettings settings = servicestest::QuickSettings();
 };
@@ -53,8 +56,9 @@ protected:
         if (setup.savedStore)
             world->SetStore(platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3"));
         services = &world->AddSubsystem<ps::Services>(
-            *world, ps::Services::Options{
-                        .clock = nullptr, .advanceWithFrames = true, .settings = setup.settings});
+            *world, ps::Services::Options{.clock = setup.clock,
+                                          .advanceWithFrames = !setup.clock,
+                                          .settings = setup.settings});
         holderObject = world->CreateObject("Services");
         holderObject->SetActive(false);
         holder = holderObject->AddComponent<Instance>();
