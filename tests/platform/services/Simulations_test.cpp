@@ -292,11 +292,12 @@ TEST_F(Sim, RemoteConfigServesTheOperatorsFileOrTheDataDirectorysReplacement) {
     EXPECT_TRUE(log.Contains(platform::log::Level::Error,
                              "remote-config.json: analytics: expected true or false"));
 
-    dir.Write("remote-config.json", R"({"ads_first_network": tru)");
+    dir.Write("remote-config.json", "{\n  \"ads_first_network\": tru\n}");
     log.Clear();
     EXPECT_FALSE(fetchAndRead("ads_first_network"));
     EXPECT_TRUE(log.Contains(platform::log::Level::Error, "every remote switch reads its default"));
-    EXPECT_TRUE(log.Contains((dir.path() / "remote-config.json").string()));
+    // The file and the place: its second line.
+    EXPECT_TRUE(log.Contains((dir.path() / "remote-config.json").string() + ":2:"));
 
     services.remoteConfig().UnsubscribeFetchCompleted(id);
     fetchAndRead("x");
