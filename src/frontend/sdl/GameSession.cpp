@@ -111,8 +111,25 @@ void GameSession::PressGamepadButtons() {
             Give(InputCommand::Finger(InputMapper::kButtonFinger, platform::input::TouchPhase::Ended, *p));
         }
     };
-    if (mapper_.pickPressed()) tap(ButtonRole::Pick);
+    using platform::input::GamepadButton;
+    using platform::input::Key;
+    if (mapper_.pickPressed()) {
+        // A picks up what the cross-hair is on; with nothing to pick it jumps,
+        // so a pick never throws the player off the aim.
+        if (NamedButtonCentre(world_, ButtonRole::Pick)) {
+            tap(ButtonRole::Pick);
+        } else if (!jumpHeld_) {
+            Give(InputCommand::KeyEvent(Key::Space, true));
+            jumpHeld_ = true;
+        }
+    }
     if (mapper_.dropPressed()) tap(ButtonRole::Drop);
+    // Let go of the jump with the button (a press and release in one frame
+    // still jumps: the input holds the release back a frame).
+    if (jumpHeld_ && !mapper_.gamepad().buttons.test(std::size_t(GamepadButton::South))) {
+        Give(InputCommand::KeyEvent(Key::Space, false));
+        jumpHeld_ = false;
+    }
     mapper_.ClearPresses();
 }
 

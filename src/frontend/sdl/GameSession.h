@@ -64,6 +64,7 @@ private:
     std::set<int> adFingers_;  // fingers that went down on the ad card
     bool quit_ = false;
     bool screenshotAsked_ = false;
+    bool jumpHeld_ = false;  // the gamepad's A is holding the jump key
     double stepMs_ = 0, drawMs_ = 0;
 };
 

@@ -244,8 +244,8 @@ WindowAction InputMapper::Handle(const SDL_Event& e, std::vector<InputCommand>& 
                 pad_.connected = true;
                 out.push_back(InputCommand::Pad(pad_));
                 if (ours == GamepadButton::South) {
-                    // A jumps like the space key and presses the pick button.
-                    out.push_back(InputCommand::KeyEvent(Key::Space, down));
+                    // A picks up, or jumps when there is nothing to pick: the
+                    // session decides, as only it sees the buttons on screen.
                     if (down) pickPressed_ = true;
                 } else if (ours == GamepadButton::East && down) {
                     dropPressed_ = true;

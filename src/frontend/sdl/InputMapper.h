@@ -8,7 +8,8 @@
 //   right mouse drag (desktop) and the gamepad's right stick → a drag on the
 //           touch field, scaled by the look sensitivity, optionally inverted;
 //   touch screen → fingers 10 and up;
-//   gamepad → left stick axes, A jump and pick, B drop, Start pause.
+//   gamepad → left stick axes, A pick (or jump when there is nothing to
+//             pick), B drop, Start pause.
 // Positions go out in pixels from the bottom-left corner.
 #include <cstdint>
 #include <map>
@@ -62,7 +63,8 @@ public:
     // start (the touch field's centre), in pixels from the bottom-left.
     void Tick(float dt, const platform::Vec2& lookCentre, std::vector<InputCommand>& out);
 
-    // Gamepad A and B press these when set (the runner finds the buttons).
+    // Gamepad A and B went down since the last ClearPresses (the session finds
+    // the buttons they press; A jumps when no pick button is shown).
     bool pickPressed() const { return pickPressed_; }
     bool dropPressed() const { return dropPressed_; }
     void ClearPresses() { pickPressed_ = dropPressed_ = false; }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "frontend/headless/Replay.h"
 #include "frontend/sdl/DisplaySupport.h"
@@ -17,6 +18,7 @@
 #include "platform/data/Registry.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 
 namespace frontend::sdl_test {
 
@@ -93,6 +95,76 @@ TEST(GameSession, InputReachesTheGameIsRecordedAndFocusLossPauses) {
     for (const auto& c : file.frames[1].inputs) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<K>{K::ReleaseAll, K::Pause, K::Background}));
     fs::remove_all(dir);
+}
+
+SDL_Event PadButton(Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+
+// The pad's A taps the pick button while one is shown and jumps otherwise;
+// B taps the drop button. A quick press within one frame still counts.
+TEST(GameSession, GamepadPicksDropsAndJumps) {
+    NL_NEED_DISPLAY();
+    platform::World world;
+    platform::InstallFacilities(world);
+    ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/pad_buttons.json"));
+    sdl::WindowOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.vsync = false;
+    std::string error;
+    auto window = sdl::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    sdl::GameSession session(world, *window);
+    ASSERT_TRUE(session.Init(error)) << error;
+    auto* pick = world.Find("PickButton");
+    auto* drop = world.Find("DropButton");
+    ASSERT_TRUE(pick && drop);
+    int picks = 0, drops = 0;
+    pick->GetComponent<platform::ui::Button>()->onClick.AddListener([&] { ++picks; });
+    drop->GetComponent<platform::ui::Button>()->onClick.AddListener([&] { ++drops; });
+    auto& input = world.Facility<platform::input::Input>();
+    // Frames until the condition holds (a press and release in one frame
+    // hold what follows back a frame, so taps may land a few frames late).
+    int jumped = 0;
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 10; ++i) {
+            session.Frame(1.0f / 60);
+            jumped += input.GetKeyDown(platform::input::Key::Space);
+            if (done()) return true;
+        }
+        return false;
+    };
+    until([] { return false; });
+    jumped = 0;
+
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_A, true));
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_A, false));
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_B, true));
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_B, false));
+    EXPECT_TRUE(until([&] { return picks == 1 && drops == 1; })) << picks << " picks, " << drops << " drops";
+    until([] { return false; });
+    EXPECT_EQ(jumped, 0) << "A on a pick button does not jump";
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(drops, 1);
+
+    // Nothing to pick: A is the jump key for as long as it is held, even a
+    // press shorter than a frame.
+    pick->SetActive(false);
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_TRUE(until([&] { return input.GetKeyDown(platform::input::Key::Space); }));
+    until([] { return false; });
+    EXPECT_TRUE(input.GetKey(platform::input::Key::Space));
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_TRUE(until([&] { return !input.GetKey(platform::input::Key::Space); }));
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_A, true));
+    session.HandleEvent(PadButton(SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_TRUE(until([&] { return input.GetKeyDown(platform::input::Key::Space); }));
+    EXPECT_TRUE(until([&] { return !input.GetKey(platform::input::Key::Space); }));
+    EXPECT_EQ(picks, 1);
 }
 
 TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {

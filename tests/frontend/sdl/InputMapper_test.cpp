@@ -222,11 +222,11 @@ TEST(InputMapper, GamepadSticksButtonsAndRightStickLook) {
     ASSERT_EQ(tick.size(), 1u);
     EXPECT_EQ(tick[0].phase, TouchPhase::Ended);
 
-    // A jumps like space and asks for the pick button; B the drop button; Start pauses.
+    // A asks for the pick button (the session jumps when there is none); B
+    // the drop button; Start pauses.
     auto a = Feed(m, PadButton(SDL_CONTROLLER_BUTTON_A, true));
-    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(a.size(), 1u);
     EXPECT_TRUE(a[0].pad.buttons.test(size_t(GamepadButton::South)));
-    EXPECT_EQ(a[1].key, Key::Space);
     EXPECT_TRUE(m.pickPressed());
     Feed(m, PadButton(SDL_CONTROLLER_BUTTON_B, true));
     EXPECT_TRUE(m.dropPressed());
