@@ -6,6 +6,12 @@
 #include "frontend/sdl/DrawList.h"
 #include "frontend/sdl/TextureCache.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -111,6 +117,35 @@ void Scatter(const render::ParticleSystem& ps, std::vector<ParticleItem>& out) {
     }
 }
 
+// A third-person rig swings its camera on a fixed arm, through the ceiling or
+// a wall when the player looks up or backs against one; from there the
+// picture would be the top of the ceiling. Draw instead from just in front of
+// whatever stands between the camera and what it follows, on the same line of
+// sight, so the cross-hair still covers the same thing. Only still scenery
+// counts: bodies, the player's mover and triggers never push the view.
+void KeepViewInside(platform::World& world, CameraView& view) {
+    auto* cameras = world.GetSubsystem<platform::camera::CameraSystem>();
+    auto* physics = world.GetSubsystem<platform::PhysicsWorld>();
+    if (!cameras || !physics) return;
+    const platform::camera::VirtualCamera* live = cameras->LiveVirtualCamera();
+    if (!live || !live->follow) return;
+    const Vec3 forward = view.rotation * platform::math::kForward;
+    // The point of the line of sight nearest what the rig follows: inside the room.
+    const float along = glm::dot(live->follow->position() - view.position, forward);
+    if (!(along > 0.05f)) return;
+    const Vec3 inside = view.position + forward * along;
+    const platform::Ray back{inside, -forward};
+    for (const auto& hit : physics->RaycastAll(back, along, platform::kDefaultRaycastLayers,
+                                               platform::QueryTriggerInteraction::Ignore)) {
+        const platform::Collider* c = hit.collider.get();
+        if (!c || hit.rigidbody || dynamic_cast<const platform::CharacterController*>(c)) continue;
+        // Clear of the near plane, so the surface itself is not cut into.
+        const float keep = std::max(0.0f, hit.distance - 0.05f);
+        view.position = inside - forward * keep;
+        return;
+    }
+}
+
 }  // namespace
 
 GLenum DepthFuncFromZTest(int code) {
@@ -129,6 +164,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         out.camera.nearClip = cam->safeNear();
         out.camera.farClip = cam->safeFar();
         out.camera.background = ToVec4(cam->backgroundColor);
+        KeepViewInside(world, out.camera);
     }
     const auto& settings = render::RenderSettings::Active(world);
     out.ambient = ToVec3(settings.ambientLight);

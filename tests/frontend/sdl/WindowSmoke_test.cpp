@@ -17,6 +17,7 @@
 #include "frontend/sdl/Window.h"
 #include "frontend/sdl/DisplaySupport.h"
 #include "platform/Engine.h"
+#include "platform/camera/Camera.h"
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -212,6 +213,36 @@ TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
         std::filesystem::remove_all(dir);
     }
     EXPECT_GT(MeanDifference(shots[0], shots[1]), 10.0) << "the menu and the story level look different";
+}
+
+// A rig's arm that swings the camera through the ceiling: the picture is
+// drawn from just under it, on the same line of sight, never from above.
+// Something loose in the way (a body) does not move the view.
+TEST(WindowSmoke, ViewThroughTheCeilingIsDrawnFromInside) {
+    NL_NEED_DISPLAY();
+    Stage s;
+    ASSERT_TRUE(s.Open("low_ceiling.json"));
+    s.Render();
+    const auto* cam = platform::camera::Camera::Main(s.world);
+    ASSERT_NE(cam, nullptr);
+    const auto rig = cam->pose();
+    ASSERT_GT(rig.position.y, 2.9f) << "the fixture's arm reaches above the ceiling";
+    const CameraView drawn = s.session->view().scene().lastCamera();
+    EXPECT_LT(drawn.position.y, 2.8f);
+    EXPECT_GT(drawn.position.y, 2.6f) << "just under the ceiling, not at the player";
+    const platform::Vec3 forward = rig.rotation * platform::math::kForward;
+    const platform::Vec3 moved = drawn.position - rig.position;
+    EXPECT_NEAR(glm::length(glm::cross(moved, forward)), 0.0f, 1e-3f) << "same line of sight";
+    EXPECT_GT(glm::dot(moved, forward), 0.0f);
+
+    platform::GameObject* ceiling = s.world.Find("Ceiling");
+    platform::GameObject* crate = s.world.Find("Crate");
+    ASSERT_TRUE(ceiling && crate);
+    ceiling->SetActive(false);
+    crate->transform().SetPosition({0, 1.6f, -1.5f});
+    s.Render();
+    const CameraView clear = s.session->view().scene().lastCamera();
+    EXPECT_NEAR(glm::distance(clear.position, cam->pose().position), 0.0f, 1e-4f);
 }
 
 TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
