@@ -10,6 +10,7 @@
 
 #include "frontend/headless/GamePause.h"
 #include "frontend/headless/Replay.h"
+#include "frontend/headless/WorldHash.h"
 #include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/MixerBackend.h"
 #include "platform/app/Log.h"
@@ -48,14 +49,23 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         return RunHeadless(options);
     }
 
+    // The World keeps the headless rules that make a run repeatable: the ad
+    // services' clock moves with the frames' steps and a background scene read
+    // is waited for on the frame its activation is allowed. Both steps are the
+    // window's real ones, so the player sees no difference, and last.replay
+    // plays back to the very same world.
     RunOptions o = options;
-    o.headless = false;
+    o.headless = true;
     auto world = CreateGameWorld(o);
     if (!world) {
         window.reset();
         SDL_Quit();
         return 1;
     }
+    world->app.urlOpener = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            platform::log::Error("OpenURL could not open {}: {}", url, SDL_GetError());
+    };
     platform::log::Info("window open: {}x{}, {} ({} video)", window->drawableWidth(), window->drawableHeight(),
                         window->glRenderer(), SDL_GetCurrentVideoDriver());
 
@@ -87,6 +97,7 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     int code = 0;
+    long stepped = 0;
     for (long frame = 0;; ++frame) {
         if (!session.PollEvents()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -96,6 +107,7 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         dt = fixedStep ? fixedDt : std::clamp(dt, 0.0f, 0.1f);
         const bool lastFrame = options.frames >= 0 && frame + 1 >= options.frames;
         session.Frame(dt);
+        ++stepped;
         if (lastFrame && !windowOptions.screenshot.empty())
             if (!session.SaveScreenshot(windowOptions.screenshot)) code = 1;
         session.Present();
@@ -105,6 +117,9 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     world->store().Save();
     platform::log::Info("windowed run ended after {} frames in scene {}", world->time.frameCount,
                         world->activeSceneBuildIndex());
+    // What `nightlight --headless --replay last.replay` prints for this run.
+    std::cout << "world hash " << WorldHashText(*world) << " after " << stepped << " frames"
+              << std::endl;
     // The mixer goes before SDL's audio does.
     platform::audio::Audio::Of(*world).SetBackend(std::make_unique<platform::audio::RecordingBackend>());
     sessionPtr.reset();
