@@ -178,7 +178,9 @@ TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     window.height = 180;
     window.vsync = false;
     window.screenshot = (dir / "shot.png").string();
+    testing::internal::CaptureStdout();
     ASSERT_EQ(sdl::RunWindowed(options, window), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
     frontend::ReplayFile file;
     std::string error;
@@ -189,6 +191,8 @@ TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     EXPECT_EQ(frontend::PlayReplay(dir / "last.replay", options, &first), 0);
     EXPECT_EQ(frontend::PlayReplay(dir / "last.replay", options, &second), 0);
     EXPECT_EQ(first, second);
+    // The run's own last line names the world its replay comes back to.
+    EXPECT_NE(printed.find("world hash " + first + " after 4 frames"), std::string::npos) << printed;
     fs::remove_all(dir);
 }
 
