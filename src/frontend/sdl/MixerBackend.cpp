@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,25 @@ namespace frontend::sdl {
 
 using platform::audio::VoiceId;
 
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints half a screen of its own errors before SDL
+// gives up on it; the one warning below says the same. SDL loads the library
+// itself at run time, so it is reached the same way (and stays loaded).
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaMessage);
+}
+
+}  // namespace
+
 std::unique_ptr<MixerBackend> MixerBackend::Open() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         platform::log::Warning("no audio device, playing silent: {}", SDL_GetError());
         return nullptr;
