@@ -63,7 +63,10 @@ bool Batch2D::Init(std::string& error) {
     const unsigned char blank = 0;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, haveFont ? font_.atlasWidth() : 1, haveFont ? font_.atlasHeight() : 1, 0,
                  GL_RED, GL_UNSIGNED_BYTE, haveFont ? font_.bitmap().data() : &blank);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Text is drawn from a quarter to twice the baked size: mip levels keep the
+    // small sizes smooth instead of sparkling.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

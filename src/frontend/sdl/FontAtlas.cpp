@@ -94,7 +94,8 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         atlasWidth_ = atlasHeight_ = side;
         bitmap_.assign(std::size_t(side) * side, 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, bitmap_.data(), side, side, 0, 1, nullptr)) break;
+        // Room round each glyph, so the smaller mip levels do not blend neighbours.
+        if (!stbtt_PackBegin(&pc, bitmap_.data(), side, side, 0, 4, nullptr)) break;
         stbtt_PackSetOversampling(&pc, 1, 1);
         std::vector<stbtt_pack_range> ranges;
         packed.assign(std::size(kRanges), {});

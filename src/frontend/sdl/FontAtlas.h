@@ -59,7 +59,7 @@ public:
                       float lineSpacing = 1.0f) const;
 
 private:
-    static constexpr float kBakeSize = 40.0f;
+    static constexpr float kBakeSize = 64.0f;
     struct Glyph {
         float x0, y0, x1, y1;  // offsets from the pen at the baked size
         float u0, v0, u1, v1;
