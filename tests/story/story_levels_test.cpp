@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "platform/localization/Localization.h"
 #include "platform/localization/LocalizeStringEvent.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/World.h"
@@ -186,6 +187,39 @@ TEST_F(StoryLevels, EveryLevelStartsWithAUsableView) {
         EXPECT_LT(glm::length(platform::Vec2(end.x - goal.x, end.z - goal.z)), 0.5f)
             << "the line ends at (" << end.x << ", " << end.z << "), the marker is at (" << goal.x
             << ", " << goal.z << ")";
+    }
+}
+
+// Every path marker of every level, including those a later step turns on,
+// lies on the walkable floor and can be walked to from the level's start: the
+// line never goes blank halfway through a chain, and a player can get there.
+TEST_F(StoryLevels, EveryPathMarkerCanBeWalkedToFromTheStart) {
+    for (int level = 0; level < game::kStoryLevelCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameManager* gm = Open(level);
+        ASSERT_NE(gm, nullptr);
+        world_->Step(1.0f / 60);
+        auto& nav = world_->Facility<platform::navigation::Navigation>();
+        const platform::Vec3 start = gm->playerPosition[static_cast<std::size_t>(level)]->localPosition();
+        std::vector<const platform::Transform*> todo{&gm->levels[static_cast<std::size_t>(level)]->transform()};
+        int markers = 0;
+        while (!todo.empty()) {
+            const platform::Transform* t = todo.back();
+            todo.pop_back();
+            for (const platform::Transform* child : t->children()) todo.push_back(child);
+            if (!t->gameObject().CompareTag("Path")) continue;
+            ++markers;
+            const platform::Vec3 goal = t->position();
+            const std::string owner = t->parent()->gameObject().name;
+            platform::navigation::NavMeshPath path;
+            ASSERT_TRUE(nav.CalculatePath(start, goal, path)) << "no path to the marker of " << owner;
+            EXPECT_EQ(path.status, platform::navigation::NavMeshPathStatus::PathComplete) << owner;
+            const platform::Vec3 end = path.corners.back();
+            EXPECT_LT(glm::length(platform::Vec2(end.x - goal.x, end.z - goal.z)), 0.3f)
+                << "the marker of " << owner << " at (" << goal.x << ", " << goal.z
+                << ") is off the floor; the path ends at (" << end.x << ", " << end.z << ")";
+        }
+        EXPECT_GE(markers, 3);
     }
 }
 
