@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEvent.h"
 
@@ -16,7 +17,7 @@ namespace platform::ui {
 
 struct OptionData {
     std::string text;
-    std::string image;  // sprite name, optional
+    SpriteName image;  // optional; checked at load like an Image's sprite
     static void Reflect(data::StructFields<OptionData>& s) {
         s.Field("text", &OptionData::text);
         s.Field("image", &OptionData::image);

@@ -86,7 +86,7 @@ void FieldCodec<ui::SpriteName>::Read(const Json& j, ui::SpriteName& v, ReadCont
     if (assets.empty() && ctx.world()) assets = ctx.world()->assetsDir();
     const std::string problem = v.Resolve(j.get<std::string>(), assets);
     if (!problem.empty())
-        log::Error("{}: sprite '{}' {}; the image is drawn as a magenta rectangle",
+        log::Error("{}: sprite '{}' {}; a magenta stand-in takes its place",
                    ctx.where.empty() ? std::string("a scene") : ctx.where, v.missing(), problem);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/app/Log.h"
 #include "platform/data/Registry.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "support/TempFiles.h"
 
@@ -97,6 +98,25 @@ TEST(SpriteNames, UnknownOnesAreReportedWithTheirPlaceAndDrawMagenta) {
     fromCode->sprite = "circle";
     EXPECT_EQ(fromCode->sprite, "circle");
     EXPECT_FALSE(fromCode->sprite.isMissing());
+}
+
+TEST(SpriteNames, ADropdownOptionsImageIsCheckedToo) {
+    testsupport::TempFolder dir;
+    dir.Write("sprites/flag_de.png", "");
+    const auto scene = dir.Write("scenes/d.json", R"({ "name": "D", "objects": [
+        { "name": "Languages", "components": [ { "type": "Dropdown", "options": [
+            { "text": "Deutsch", "image": "flag_de" }, { "text": "English", "image": "flag_en" } ] } ] } ] })");
+    platform::WorldConfig config;
+    config.assetsDir = dir.path();
+    platform::World world(config);
+    platform::log::LogCapture log;
+    ASSERT_TRUE(world.LoadSceneFile(scene));
+    const auto& options = world.Find("Languages")->GetComponent<ui::Dropdown>()->options;
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].image, "flag_de");
+    EXPECT_TRUE(options[1].image.isMissing());
+    EXPECT_EQ(ErrorsWith(log, "d.json: Languages: Dropdown.options"), 1);
+    EXPECT_EQ(ErrorsWith(log, "sprite 'flag_en'"), 1);
 }
 
 TEST(SpriteNames, ANonTextSpriteFailsTheLoadWithItsPlace) {
