@@ -166,8 +166,8 @@ void BM_StorySceneGameSecond(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) scene.world->Step(kFrame);
         frames += 60;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.SetLabel(walking ? "walking" : "standing");
 }
 // Level 0 has the story book, 3 the fire and smoke, 12 the most content.

@@ -32,16 +32,16 @@ constexpr int kEnvironmentLayer = 10;  // walls and furniture
 // The switches a step has set, by name.
 std::vector<std::string> SwitchesOf(const DestinationController& d) {
     const std::pair<const char*, bool> all[] = {
-        {"Pickable", d.Pickable},         {"needItemHold", d.needItemHold},
-        {"levelWin", d.levelWin},         {"placeAction", d.placeAction},
-        {"pickWin", d.pickWin},           {"storyMission", d.storyMission},
-        {"triggerBaby", d.triggerBaby},   {"babySound", d.babySound},
-        {"removePath", d.removePath},     {"showPath", d.showPath},
-        {"phoneAnswer", d.phoneAnswer},   {"updateText", d.updateText},
-        {"dropObject", d.dropObject},     {"playerTrigger", d.playerTrigger},
-        {"diaperFloat", d.diaperFloat},   {"appearToy", d.appearToy},
-        {"fireCool", d.fireCool},         {"assignLayer", d.assignLayer},
-        {"dropButton", d.dropButton},     {"horrorEffect", d.horrorEffect},
+        {"Pickable", d.Pickable},       {"needItemHold", d.needItemHold},
+        {"levelWin", d.levelWin},       {"placeAction", d.placeAction},
+        {"pickWin", d.pickWin},         {"storyMission", d.storyMission},
+        {"triggerBaby", d.triggerBaby}, {"babySound", d.babySound},
+        {"removePath", d.removePath},   {"showPath", d.showPath},
+        {"phoneAnswer", d.phoneAnswer}, {"updateText", d.updateText},
+        {"dropObject", d.dropObject},   {"playerTrigger", d.playerTrigger},
+        {"diaperFloat", d.diaperFloat}, {"appearToy", d.appearToy},
+        {"fireCool", d.fireCool},       {"assignLayer", d.assignLayer},
+        {"dropButton", d.dropButton},   {"horrorEffect", d.horrorEffect},
     };
     std::vector<std::string> on;
     for (const auto& [name, set] : all)
@@ -144,10 +144,10 @@ TEST_F(StoryLevels, ChainsTextsAndFeatures) {
     // effect: the book, the phone, the toy, the fire, the scare, the floating
     // diaper, the zones that drop and that anything sets off, both endings.
     const char* everySwitch[] = {
-        "Pickable",    "needItemHold", "levelWin",   "placeAction", "pickWin",
-        "storyMission", "triggerBaby", "babySound",  "removePath",  "showPath",
-        "phoneAnswer", "updateText",   "dropObject", "playerTrigger", "diaperFloat",
-        "appearToy",   "fireCool",     "assignLayer", "dropButton", "horrorEffect",
+        "Pickable",     "needItemHold", "levelWin",    "placeAction",   "pickWin",
+        "storyMission", "triggerBaby",  "babySound",   "removePath",    "showPath",
+        "phoneAnswer",  "updateText",   "dropObject",  "playerTrigger", "diaperFloat",
+        "appearToy",    "fireCool",     "assignLayer", "dropButton",    "horrorEffect",
     };
     for (const char* s : everySwitch) EXPECT_TRUE(used.count(s)) << "no level uses " << s;
     EXPECT_TRUE(babyCarried) << "no level lets the player carry the baby";
@@ -167,7 +167,8 @@ TEST_F(StoryLevels, EveryLevelStartsWithAUsableView) {
         platform::GameObject* camera = world_->Find("Main Camera");
         ASSERT_NE(camera, nullptr);
         const platform::Vec3 eye = camera->transform().position();
-        const platform::Vec3 root = gm->thirdPersonController->CamrigCameraTarget->transform().position();
+        const platform::Vec3 root =
+            gm->thirdPersonController->CamrigCameraTarget->transform().position();
         const float apart = glm::distance(eye, root);
         ASSERT_GT(apart, 0.5f);
         platform::RaycastHit hit;
@@ -181,7 +182,8 @@ TEST_F(StoryLevels, EveryLevelStartsWithAUsableView) {
         platform::GameObject* marker = world_->FindWithTag("Path");
         ASSERT_NE(marker, nullptr);
         const platform::render::LineRenderer& line = *gm->pathLine;
-        ASSERT_GE(line.positionCount(), 2) << "no path to '" << marker->transform().parent()->gameObject().name << "'";
+        ASSERT_GE(line.positionCount(), 2)
+            << "no path to '" << marker->transform().parent()->gameObject().name << "'";
         const platform::Vec3 end = line.GetPosition(line.positionCount() - 1);
         const platform::Vec3 goal = marker->transform().position();
         EXPECT_LT(glm::length(platform::Vec2(end.x - goal.x, end.z - goal.z)), 0.5f)
@@ -200,8 +202,10 @@ TEST_F(StoryLevels, EveryPathMarkerCanBeWalkedToFromTheStart) {
         ASSERT_NE(gm, nullptr);
         world_->Step(1.0f / 60);
         auto& nav = world_->Facility<platform::navigation::Navigation>();
-        const platform::Vec3 start = gm->playerPosition[static_cast<std::size_t>(level)]->localPosition();
-        std::vector<const platform::Transform*> todo{&gm->levels[static_cast<std::size_t>(level)]->transform()};
+        const platform::Vec3 start =
+            gm->playerPosition[static_cast<std::size_t>(level)]->localPosition();
+        std::vector<const platform::Transform*> todo{
+            &gm->levels[static_cast<std::size_t>(level)]->transform()};
         int markers = 0;
         while (!todo.empty()) {
             const platform::Transform* t = todo.back();
@@ -212,7 +216,8 @@ TEST_F(StoryLevels, EveryPathMarkerCanBeWalkedToFromTheStart) {
             const platform::Vec3 goal = t->position();
             const std::string owner = t->parent()->gameObject().name;
             platform::navigation::NavMeshPath path;
-            ASSERT_TRUE(nav.CalculatePath(start, goal, path)) << "no path to the marker of " << owner;
+            ASSERT_TRUE(nav.CalculatePath(start, goal, path))
+                << "no path to the marker of " << owner;
             EXPECT_EQ(path.status, platform::navigation::NavMeshPathStatus::PathComplete) << owner;
             const platform::Vec3 end = path.corners.back();
             EXPECT_LT(glm::length(platform::Vec2(end.x - goal.x, end.z - goal.z)), 0.3f)
