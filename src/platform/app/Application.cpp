@@ -30,6 +30,17 @@ bool ParseRuntimePlatform(const std::string& text, RuntimePlatform& out) {
     return true;
 }
 
+bool IsRelativeInside(std::string_view path) {
+    if (path.empty() || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
+        return false;
+    const std::filesystem::path p{std::string(path)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 bool IsSafeWebLink(const std::string& url) {
     std::string rest;
     if (url.rfind("https://", 0) == 0) rest = url.substr(8);

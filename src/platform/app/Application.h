@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/math/Ray.h"
 
@@ -44,5 +45,10 @@ private:
 
 // True for an http:// or https:// link with a host and no control characters.
 bool IsSafeWebLink(const std::string& url);
+
+// True for a non-empty relative path that stays inside the folder it is read
+// from: no root, no "..", no backslash, no NUL. Asset names from scene files
+// (clips, materials, meshes, sprites) pass through it before any file is opened.
+bool IsRelativeInside(std::string_view path);
 
 }  // namespace platform

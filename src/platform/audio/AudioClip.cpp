@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/audio/Audio.h"
 #include "platform/data/Json.h"
@@ -245,18 +246,6 @@ bool ReadOggInfo(const std::filesystem::path& file, ClipInfo& info, std::string&
 
 namespace {
 
-// A clip name is a relative path inside the audio folder; anything that could
-// climb out of it is refused.
-bool SafeName(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
-        return false;
-    const std::filesystem::path p(name);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -299,7 +288,7 @@ void ClipLibrary::ReadManifest() {
             log::Error("Audio manifest {}: clip '{}' needs a \"file\"", file.string(), it.key());
             continue;
         }
-        if (!SafeName(entry.file)) {
+        if (!IsRelativeInside(entry.file)) {
             log::Error("Audio manifest {}: clip '{}' names a file outside the audio folder",
                        file.string(), it.key());
             continue;
@@ -309,7 +298,7 @@ void ClipLibrary::ReadManifest() {
 }
 
 AudioClipPtr ClipLibrary::LoadFile(const std::string& name, std::string& problem) {
-    if (!SafeName(name)) {
+    if (!IsRelativeInside(name)) {
         problem = "is not a clip name (a path inside the audio folder)";
         return nullptr;
     }

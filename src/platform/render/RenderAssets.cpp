@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/data/Json.h"
 #include "platform/scene/World.h"
@@ -18,17 +19,6 @@ std::string Lower(std::string_view s) {
 
 bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && Lower(s.substr(s.size() - tail.size())) == tail;
-}
-
-// A path inside an asset folder; nothing that could climb out of it.
-bool SafeRelative(const std::string& path) {
-    if (path.empty() || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
-        return false;
-    const std::filesystem::path p(path);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
 }
 
 std::string Suffix(std::string_view where) {
@@ -148,7 +138,7 @@ MaterialPtr RenderAssets::LoadMaterial(std::string_view resourcePath, std::strin
     if (auto it = materials_.find(rel); it != materials_.end()) return it->second;
 
     MaterialPtr m;
-    if (!SafeRelative(rel)) {
+    if (!IsRelativeInside(rel)) {
         log::Error("Material '{}' is not a resource path inside the materials folder{}; a magenta stand-in is used",
                    resourcePath, Suffix(where));
         m = MissingMaterial(std::string(resourcePath));
@@ -288,7 +278,7 @@ MeshPtr RenderAssets::LoadMesh(std::string_view nameOrPath, std::string_view whe
     const auto file = assetsDir / rel;
     std::error_code ec;
     bool ok = false;
-    if (!SafeRelative(rel)) {
+    if (!IsRelativeInside(rel)) {
         error = "is neither a primitive (Cube, Sphere, Capsule, Cylinder, Plane, Quad) nor a path inside the assets folder";
     } else if (!std::filesystem::is_regular_file(file, ec)) {
         error = "not found: no file " + file.string();

@@ -3,6 +3,7 @@
 #include <array>
 #include <system_error>
 
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/scene/World.h"
 
@@ -13,17 +14,6 @@ namespace {
 // The extensions the interface drawer tries for a name without one.
 constexpr std::array<const char*, 2> kImageExtensions{".png", ".jpg"};
 
-// A path that stays inside the assets folder.
-bool InsideAssets(std::string_view name) {
-    if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
-        return false;
-    const std::filesystem::path p{std::string(name)};
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 }  // namespace
 
 bool IsBuiltInSprite(std::string_view name) {
@@ -32,7 +22,7 @@ bool IsBuiltInSprite(std::string_view name) {
 
 std::filesystem::path FindSpriteFile(const std::filesystem::path& assetsDir, std::string_view name,
                                      std::string& problem) {
-    if (!InsideAssets(name)) {
+    if (!IsRelativeInside(name)) {
         problem = "is not a path inside the assets folder";
         return {};
     }
