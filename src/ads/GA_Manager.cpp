@@ -8,8 +8,14 @@
 
 namespace {
 
-std::string ProgressionName(const std::string& mode, int missionID, const char* suffix) {
-    return fmt::format("{} mission{}{}", mode, missionID, suffix);
+namespace ps = platform::services;
+
+// mode + " mission" + number + suffix, sent only while analytics is switched on.
+void SendProgression(platform::World& world, ps::ProgressionStatus status, const std::string& mode,
+                     int missionID, const char* suffix) {
+    if (!AdsOnOff::gameanalyticsAdsBool) return;
+    ps::Services::Of(world).analytics().NewProgressionEvent(
+        status, fmt::format("{} mission{}{}", mode, missionID, suffix));
 }
 
 }  // namespace
@@ -23,22 +29,15 @@ NL_REGISTER_COMPONENT(GA_Manager) {
 }
 
 void GA_Manager::TriggerMissionStart(std::string mode, int missionID) {
-    if (!AdsOnOff::gameanalyticsAdsBool) return;
-    platform::services::Services::Of(world()).analytics().NewProgressionEvent(
-        platform::services::ProgressionStatus::Start, ProgressionName(mode, missionID, "_started"));
+    SendProgression(world(), ps::ProgressionStatus::Start, mode, missionID, "_started");
 }
 
 void GA_Manager::TriggerMissionComplete(std::string mode, int missionID) {
-    if (!AdsOnOff::gameanalyticsAdsBool) return;
-    platform::services::Services::Of(world()).analytics().NewProgressionEvent(
-        platform::services::ProgressionStatus::Complete,
-        ProgressionName(mode, missionID, "_completed"));
+    SendProgression(world(), ps::ProgressionStatus::Complete, mode, missionID, "_completed");
 }
 
 void GA_Manager::TriggerMissionFailed(std::string mode, int missionID) {
-    if (!AdsOnOff::gameanalyticsAdsBool) return;
-    platform::services::Services::Of(world()).analytics().NewProgressionEvent(
-        platform::services::ProgressionStatus::Fail, ProgressionName(mode, missionID, "_failed"));
+    SendProgression(world(), ps::ProgressionStatus::Fail, mode, missionID, "_failed");
 }
 
 void GA_Manager::TriggerDesignEvent(std::string eventName) {
