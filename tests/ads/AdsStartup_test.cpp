@@ -6,6 +6,7 @@
 
 using adstest::AdsFixture;
 using adstest::HolderSetup;
+namespace ps = platform::services;
 
 namespace {
 
@@ -63,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
                    false, false},
         SwitchCase{"FetchNeverReturns", true, std::nullopt, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsFixture, ABrokenSettingsFileIsNamedWithItsPlaceAndTheAdsRunOnTheDefaults) {
+    const auto file =
+        dir.Write("services.json", "{\n  \"firstNetwork\": {\"banner\": {\"fill\": 1}}\n}");
+    HolderSetup setup;
+    setup.settingsFromFile = true;
+    Start(setup);
+    EXPECT_EQ(LoggedContaining(platform::log::Level::Error, file.string()), 1);
+    EXPECT_EQ(LoggedContaining(platform::log::Level::Error, "firstNetwork.banner.fill"), 1);
+    EXPECT_EQ(services->settings().display.adSeconds, ps::ServiceSettings{}.display.adSeconds);
+    Run(2);
+    EXPECT_EQ(Logged("Banner ad loaded."), 1) << "the default banner fills";
+    EXPECT_EQ(Logged("Interstitial ad loaded."), 1);
+}
 
 TEST_F(AdsFixture, WithoutAskingEverythingStartsAtTheFirstFrameInOrder) {
     Start();

@@ -35,6 +35,7 @@ struct HolderSetup {
     std::shared_ptr<ps::Clock> clock;
     platform::RuntimePlatform platform = platform::RuntimePlatform::Android;
     ps::ServiceSettings settings = servicestest::QuickSettings();
+    bool settingsFromFile = false;  // read services.json from the data folder instead
 };
 
 class AdsFixture : public ::testing::Test {
@@ -56,9 +57,11 @@ protected:
         if (setup.savedStore)
             world->SetStore(platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3"));
         services = &world->AddSubsystem<ps::Services>(
-            *world, ps::Services::Options{.clock = setup.clock,
-                                          .advanceWithFrames = !setup.clock,
-                                          .settings = setup.settings});
+            *world,
+            ps::Services::Options{
+                .clock = setup.clock,
+                .advanceWithFrames = !setup.clock,
+                .settings = setup.settingsFromFile ? std::nullopt : std::optional(setup.settings)});
         holderObject = world->CreateObject("Services");
         holderObject->SetActive(false);
         holder = holderObject->AddComponent<Instance>();
