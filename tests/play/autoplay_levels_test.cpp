@@ -15,6 +15,7 @@
 #include "frontend/headless/AutoplayBot.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "frontend/headless/WorldHash.h"
+#include "platform/app/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/storage/PersistedStore.h"
@@ -76,14 +77,20 @@ std::pair<int, int> Saved(const std::filesystem::path& dataDir) {
     return {store->GetInt(game::keys::LevelIndex), store->GetInt(game::keys::Currency)};
 }
 
-// Every level from a first launch, twice: each run finishes all thirteen,
-// leaves the progress and the coins of thirteen wins in the save, and the
-// two runs end every level in the same world state.
+// Every level from a first launch, twice: each run finishes all thirteen
+// without a warning in the log, leaves the progress and the coins of
+// thirteen wins in the save, and the two runs end every level in the same
+// world state.
 TEST(AutoplayLevels, AllThirteenFromFreshStoresFinishAndRepeat) {
     Played runs[2];
     for (Played& run : runs) {
         testsupport::TempFolder dir;
+        platform::log::LogCapture log;
         run = Autoplay(dir.path(), 0, game::kLastStoryLevel);
+        // No missing text, clip, reference or destination on the way.
+        for (const platform::log::Entry& e : log.Entries())
+            EXPECT_EQ(e.level, platform::log::Level::Info) << e.message;
+        EXPECT_FALSE(log.Contains("Please assign the destination"));
         ASSERT_EQ(run.code, 0) << run.err;
         ASSERT_EQ(run.ends.size(), static_cast<std::size_t>(game::kStoryLevelCount)) << run.out;
         for (int level = 0; level < game::kStoryLevelCount; ++level) {
