@@ -15,6 +15,7 @@
 #include "frontend/headless/AutoplayBot.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "frontend/headless/WorldHash.h"
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -43,10 +44,12 @@ bool Shown(const platform::Ref<platform::GameObject>& o) {
     return o && o->activeInHierarchy();
 }
 
-Played Autoplay(const std::filesystem::path& dataDir, int first, int last, double timeLimit = 600) {
+Played Autoplay(const std::filesystem::path& dataDir, int first, int last, double timeLimit = 600,
+                platform::RuntimePlatform device = platform::RuntimePlatform::Desktop) {
     Played run;
     frontend::RunOptions options;
     options.dataDir = dataDir;
+    options.platform = device;
     frontend::AutoplayOptions autoplay;
     autoplay.firstLevel = first;
     autoplay.lastLevel = last;
@@ -111,6 +114,17 @@ TEST(AutoplayLevels, AllThirteenFromFreshStoresFinishAndRepeat) {
         EXPECT_EQ(runs[0].ends[static_cast<std::size_t>(level)].hash,
                   runs[1].ends[static_cast<std::size_t>(level)].hash)
             << "level " << level << " ended differently in the second run";
+}
+
+// On a phone the bot walks with the on-screen joystick instead of the keys;
+// every level can be finished that way too.
+TEST(AutoplayLevels, AllThirteenOnAPhoneWithTheJoystick) {
+    testsupport::TempFolder dir;
+    const Played run =
+        Autoplay(dir.path(), 0, game::kLastStoryLevel, 600, platform::RuntimePlatform::Android);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.ends.size(), static_cast<std::size_t>(game::kStoryLevelCount));
+    EXPECT_EQ(Saved(dir.path()), std::make_pair(12, 13 * 200));
 }
 
 // Replaying an earlier level pays again but never moves the progress back.
