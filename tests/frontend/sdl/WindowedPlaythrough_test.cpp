@@ -1,7 +1,9 @@
 // The first story level played to its completion panel in a real window, from
 // the start-up scene through the menu, with nothing but window-system events:
-// once with the keyboard and mouse, once with a gamepad (movement, camera, pick
-// and drop on the pad; the menu's and the story book's buttons with the mouse).
+// with the keyboard and mouse; with a gamepad (movement, camera, pick and drop
+// on the pad; the menu's and the story book's buttons with the mouse); and as
+// a phone (--platform android: fingers on the on-screen joystick and buttons,
+// the camera turned by the mouse, which is a finger there).
 // The autoplay bot decides what to do; its keys and fingers are turned into
 // SDL events here and go through SDL's queue and the window's input mapping,
 // exactly as a player's would.
@@ -51,14 +53,17 @@ SDL_Scancode ScancodeOf(Key key) {
     }
 }
 
+enum class Device { KeyboardMouse, Gamepad, Phone };
+
 // The bot's keys and fingers as SDL events on the window. Fingers become the
 // left mouse button (one at a time; a second one at once becomes a touch).
-// In gamepad mode the walking keys become the left stick, the camera finger
+// With the gamepad the walking keys become the left stick, the camera finger
 // the right stick, and taps on the pick and drop buttons the A and B buttons.
+// As a phone the camera finger is the mouse and every other finger a touch.
 class SdlEvents final : public frontend::AutoplayInput {
 public:
-    SdlEvents(platform::World& world, Window& window, bool gamepad)
-        : world_(world), window_(window), gamepad_(gamepad) {}
+    SdlEvents(platform::World& world, Window& window, Device device)
+        : world_(world), window_(window), device_(device), gamepad_(device == Device::Gamepad) {}
 
     void PushKey(Key key, bool down) override {
         if (gamepad_) {
@@ -103,7 +108,9 @@ public:
             padButtonUp_ = SDL_CONTROLLER_BUTTON_INVALID;
             return;
         }
-        const bool mouse = mouseFinger_ == finger || (mouseFinger_ < 0 && phase == TouchPhase::Began);
+        const bool mouse = device_ == Device::Phone
+                               ? finger == kBotLookFinger
+                               : mouseFinger_ == finger || (mouseFinger_ < 0 && phase == TouchPhase::Began);
         if (mouse) {
             Motion(at);
             if (phase == TouchPhase::Moved) ++mouseDrags;
@@ -244,6 +251,7 @@ private:
 
     platform::World& world_;
     Window& window_;
+    Device device_;
     bool gamepad_;
     std::set<Key> held_;
     std::map<Key, bool> keys_;
@@ -265,12 +273,13 @@ struct Played {
 };
 
 // Start-up scene → menu → level 0 → its completion panel, one window frame a step.
-void PlayLevelZero(bool gamepad, Played& out, const std::filesystem::path& dir) {
+void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     RunOptions o;
     o.dataDir = dir;
     o.scene = 0;
     o.headless = true;  // as the windowed runner: services and loads keep to the frames
+    if (device == Device::Phone) o.platform = platform::RuntimePlatform::Android;
     auto world = CreateGameWorld(o);
     ASSERT_TRUE(world);
     const int coinsBefore = world->store().GetInt(game::keys::Currency, 0);
@@ -284,10 +293,11 @@ void PlayLevelZero(bool gamepad, Played& out, const std::filesystem::path& dir) 
     {
         GameSession session(*world, *window);
         ASSERT_TRUE(session.Init(error)) << error;
+        session.mapper().android = device == Device::Phone;
         ReplayRecorder recorder;
         ASSERT_TRUE(recorder.Open(dir, MakeReplayHeader(o, *world)));
         session.SetRecorder(&recorder);
-        SdlEvents events(*world, *window, gamepad);
+        SdlEvents events(*world, *window, device);
         AutoplayOptions ao;
         ao.firstLevel = ao.lastLevel = 0;
         std::ostringstream lines, reasons;
@@ -318,15 +328,23 @@ void PlayLevelZero(bool gamepad, Played& out, const std::filesystem::path& dir) 
         EXPECT_GT(session.view().ui().textsDrawn(), 0);
         out.replay = dir / "last.replay";
         // Each device did its part: walking, turning the camera and picking.
-        if (gamepad) {
-            EXPECT_GT(events.aPresses, 0);
-            EXPECT_GT(events.stickTurns, 0);
-            EXPECT_EQ(events.keyEvents, 0);
-            EXPECT_EQ(events.mouseDrags, 0);
-        } else {
-            EXPECT_GT(events.keyEvents, 0);
-            EXPECT_GT(events.mouseDrags, 0);
-            EXPECT_EQ(events.padEvents, 0);
+        switch (device) {
+            case Device::KeyboardMouse:
+                EXPECT_GT(events.keyEvents, 0);
+                EXPECT_GT(events.mouseDrags, 0);
+                EXPECT_EQ(events.padEvents, 0);
+                break;
+            case Device::Gamepad:
+                EXPECT_GT(events.aPresses, 0);
+                EXPECT_GT(events.stickTurns, 0);
+                EXPECT_EQ(events.keyEvents, 0);
+                EXPECT_EQ(events.mouseDrags, 0);
+                break;
+            case Device::Phone:
+                EXPECT_GT(events.touchEvents, 0) << "the joystick and the buttons";
+                EXPECT_GT(events.mouseDrags, 0) << "the camera";
+                EXPECT_EQ(events.keyEvents, 0);
+                break;
         }
         EXPECT_GT(events.mouseEvents, 0);
         std::printf("played with %d key, %d mouse (%d drags), %d touch, %d pad events; A %d, B %d, "
@@ -342,7 +360,7 @@ TEST(WindowedPlaythrough, LevelZeroWithKeyboardAndMouseReachesTheCompletionPanel
     NL_NEED_DISPLAY();
     const auto dir = std::filesystem::temp_directory_path() / ("nl-play-kbm-" + std::to_string(::getpid()));
     Played p;
-    PlayLevelZero(false, p, dir);
+    PlayLevelZero(Device::KeyboardMouse, p, dir);
     ASSERT_TRUE(p.completed) << p.failure;
     EXPECT_EQ(p.coins, 200);
     EXPECT_EQ(p.unlocked, 1);
@@ -357,7 +375,17 @@ TEST(WindowedPlaythrough, LevelZeroWithAGamepadReachesTheCompletionPanel) {
     NL_NEED_DISPLAY();
     const auto dir = std::filesystem::temp_directory_path() / ("nl-play-pad-" + std::to_string(::getpid()));
     Played p;
-    PlayLevelZero(true, p, dir);
+    PlayLevelZero(Device::Gamepad, p, dir);
+    ASSERT_TRUE(p.completed) << p.failure;
+    EXPECT_EQ(p.coins, 200);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowedPlaythrough, LevelZeroAsAPhoneWithTheOnScreenJoystickReachesTheCompletionPanel) {
+    NL_NEED_DISPLAY();
+    const auto dir = std::filesystem::temp_directory_path() / ("nl-play-phone-" + std::to_string(::getpid()));
+    Played p;
+    PlayLevelZero(Device::Phone, p, dir);
     ASSERT_TRUE(p.completed) << p.failure;
     EXPECT_EQ(p.coins, 200);
     std::filesystem::remove_all(dir);
