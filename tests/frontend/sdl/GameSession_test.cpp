@@ -167,6 +167,53 @@ TEST(GameSession, GamepadPicksDropsAndJumps) {
     EXPECT_EQ(picks, 1);
 }
 
+// F12 saves the frame into the data directory; F11 switches fullscreen and back.
+TEST(GameSession, F12SavesAScreenshotIntoTheDataDirAndF11SwitchesFullscreen) {
+    NL_NEED_DISPLAY();
+    const auto dir = TempDir("f12");
+    platform::WorldConfig config;
+    config.dataDir = dir;
+    platform::World world(config);
+    platform::InstallFacilities(world);
+    sdl::WindowOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.vsync = false;
+    std::string error;
+    auto window = sdl::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    sdl::GameSession session(world, *window);
+    ASSERT_TRUE(session.Init(error)) << error;
+    auto key = [&](SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        session.HandleEvent(e);
+        e.type = SDL_KEYUP;
+        session.HandleEvent(e);
+    };
+    auto shots = [&] {
+        int n = 0;
+        for (const auto& f : fs::directory_iterator(dir))
+            n += f.path().extension() == ".png" && f.path().filename().string().rfind("screenshot-", 0) == 0;
+        return n;
+    };
+    session.Frame(1.0f / 60);
+    EXPECT_EQ(shots(), 0);
+    key(SDL_SCANCODE_F12);
+    session.Frame(1.0f / 60);
+    EXPECT_EQ(shots(), 1);
+    key(SDL_SCANCODE_F12);
+    session.Frame(1.0f / 60);
+    EXPECT_EQ(shots(), 2) << "a second one never overwrites the first";
+
+    key(SDL_SCANCODE_F11);
+    EXPECT_TRUE(window->fullscreen());
+    key(SDL_SCANCODE_F11);
+    EXPECT_FALSE(window->fullscreen());
+    fs::remove_all(dir);
+}
+
 TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     NL_NEED_DISPLAY();
     const auto dir = TempDir("windowed-run");
