@@ -391,6 +391,68 @@ TEST(WindowedPlaythrough, LevelZeroAsAPhoneWithTheOnScreenJoystickReachesTheComp
     std::filesystem::remove_all(dir);
 }
 
+// In the story scene a window that loses focus pauses through the level's own
+// pause panel; Esc and the gamepad's Start resume and pause again.
+TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
+    NL_NEED_DISPLAY();
+    const auto dir = std::filesystem::temp_directory_path() / ("nl-pause-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    RunOptions o;
+    o.dataDir = dir;
+    o.scene = game::scenes::Story;
+    auto world = CreateGameWorld(o);
+    ASSERT_TRUE(world);
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.vsync = false;
+    std::string error;
+    auto window = Window::Open(wo, error);
+    ASSERT_TRUE(window) << error;
+    {
+        GameSession session(*world, *window);
+        ASSERT_TRUE(session.Init(error)) << error;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) session.Frame(kStep);
+        };
+        frames(150);  // past the fade-in
+        platform::GameObject* panel = world->Find("PausePanel");
+        EXPECT_EQ(panel, nullptr) << "hidden while playing";
+        ASSERT_EQ(world->time.timeScale, 1.0f);
+        auto send = [&](SDL_Event e) {
+            ASSERT_EQ(SDL_PushEvent(&e), 1);
+            ASSERT_TRUE(session.PollEvents());
+            frames(2);
+        };
+        SDL_Event focus{};
+        focus.type = SDL_WINDOWEVENT;
+        focus.window.windowID = SDL_GetWindowID(window->handle());
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        send(focus);
+        EXPECT_EQ(world->time.timeScale, 0.0f);
+        EXPECT_NE(world->Find("PausePanel"), nullptr) << "the level's own pause panel";
+        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        send(focus);
+        EXPECT_EQ(world->time.timeScale, 0.0f) << "coming back leaves the game paused";
+
+        SDL_Event esc{};
+        esc.type = SDL_KEYDOWN;
+        esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        send(esc);
+        EXPECT_EQ(world->time.timeScale, 1.0f);
+        EXPECT_EQ(world->Find("PausePanel"), nullptr);
+        SDL_Event start{};
+        start.type = SDL_CONTROLLERBUTTONDOWN;
+        start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+        send(start);
+        EXPECT_EQ(world->time.timeScale, 0.0f);
+        EXPECT_NE(world->Find("PausePanel"), nullptr);
+    }
+    world.reset();
+    window.reset();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace frontend::sdl
 
