@@ -95,7 +95,11 @@ void main() {
 #else
     float light = ndotl;
 #endif
-    vec3 color = base.rgb * (uAmbient + uLightColor * light);
+    // Ambient light comes more from above than from below, and a little of the
+    // sun's light is bounced everywhere, shadow or not: rooms the sun never
+    // reaches still show which way each surface faces.
+    vec3 ambient = uAmbient * (1.0 + 0.2 * n.y) + uLightColor * (0.12 * ndotl);
+    vec3 color = base.rgb * (ambient + uLightColor * light);
 #endif
     color += uEmission;
 #if FOG
