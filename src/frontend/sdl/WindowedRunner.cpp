@@ -20,6 +20,20 @@
 
 namespace frontend::sdl {
 
+std::unique_ptr<platform::World> CreateWindowedWorld(const frontend::RunOptions& options) {
+    // Both steps the rules follow are the window's real ones, so the player
+    // sees no difference.
+    RunOptions o = options;
+    o.headless = true;
+    auto world = CreateGameWorld(o);
+    if (!world) return nullptr;
+    world->app.urlOpener = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0)
+            platform::log::Error("OpenURL could not open {}: {}", url, SDL_GetError());
+    };
+    return world;
+}
+
 int RunWindowed(const frontend::RunOptions& options, const WindowOptions& windowOptions) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touches and mouse stay apart: the mapper decides what a mouse is.
@@ -49,23 +63,12 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         return RunHeadless(options);
     }
 
-    // The World keeps the headless rules that make a run repeatable: the ad
-    // services' clock moves with the frames' steps and a background scene read
-    // is waited for on the frame its activation is allowed. Both steps are the
-    // window's real ones, so the player sees no difference, and last.replay
-    // plays back to the very same world.
-    RunOptions o = options;
-    o.headless = true;
-    auto world = CreateGameWorld(o);
+    auto world = CreateWindowedWorld(options);
     if (!world) {
         window.reset();
         SDL_Quit();
         return 1;
     }
-    world->app.urlOpener = [](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0)
-            platform::log::Error("OpenURL could not open {}: {}", url, SDL_GetError());
-    };
     platform::log::Info("window open: {}x{}, {} ({} video)", window->drawableWidth(), window->drawableHeight(),
                         window->glRenderer(), SDL_GetCurrentVideoDriver());
 

@@ -219,7 +219,8 @@ TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     const auto dir = TempDir("windowed-run");
     frontend::RunOptions options;
     options.dataDir = dir;
-    options.frames = 4;
+    // Past the start-up scene's wait, into the menu's background load and its banner.
+    options.frames = 180;
     sdl::WindowOptions window;
     window.width = 320;
     window.height = 180;
@@ -232,14 +233,14 @@ TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     frontend::ReplayFile file;
     std::string error;
     ASSERT_TRUE(frontend::ReadReplay(dir / "last.replay", file, error)) << error;
-    EXPECT_EQ(file.frames.size(), 4u);
+    EXPECT_EQ(file.frames.size(), 180u);
     for (const auto& f : file.frames) EXPECT_FLOAT_EQ(f.dt, 1.0f / 60) << "screenshot runs step at the fixed rate";
     std::string first, second;
     EXPECT_EQ(frontend::PlayReplay(dir / "last.replay", options, &first), 0);
     EXPECT_EQ(frontend::PlayReplay(dir / "last.replay", options, &second), 0);
     EXPECT_EQ(first, second);
     // The run's own last line names the world its replay comes back to.
-    EXPECT_NE(printed.find("world hash " + first + " after 4 frames"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("world hash " + first + " after 180 frames"), std::string::npos) << printed;
     fs::remove_all(dir);
 }
 

@@ -28,7 +28,9 @@
 #include "frontend/sdl/UiAdapters.h"
 #include "frontend/sdl/UiRenderer.h"
 #include "frontend/sdl/Window.h"
+#include "frontend/sdl/WindowedRunner.h"
 #include "platform/scene/World.h"
+#include "platform/services/Services.h"
 #include "platform/storage/PersistedStore.h"
 #include "core/GameState.h"
 
@@ -278,10 +280,11 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir)
     RunOptions o;
     o.dataDir = dir;
     o.scene = 0;
-    o.headless = true;  // as the windowed runner: services and loads keep to the frames
     if (device == Device::Phone) o.platform = platform::RuntimePlatform::Android;
-    auto world = CreateGameWorld(o);
+    auto world = CreateWindowedWorld(o);
     ASSERT_TRUE(world);
+    // What makes the window's replay exact: the ads keep to the frames' clock.
+    ASSERT_TRUE(platform::services::Services::Of(*world).clock().manual());
     const int coinsBefore = world->store().GetInt(game::keys::Currency, 0);
     WindowOptions wo;
     wo.width = kW;
@@ -400,7 +403,7 @@ TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
     RunOptions o;
     o.dataDir = dir;
     o.scene = game::scenes::Story;
-    auto world = CreateGameWorld(o);
+    auto world = CreateWindowedWorld(o);
     ASSERT_TRUE(world);
     WindowOptions wo;
     wo.width = kW;
