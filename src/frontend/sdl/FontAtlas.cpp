@@ -75,7 +75,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         return false;
     }
 
-    // What the game's six languages need, plus typographic punctuation.
+    // What the game's six languages need, plus typographic punctuation and arrows.
     struct Range {
         int first, count;
     };
@@ -87,6 +87,7 @@ bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
         {0x2010, 0x18},   // dashes, quotes, bullet, ellipsis
         {0x20AC, 1},      // euro
         {0x2122, 1},      // trade mark
+        {0x2190, 0x0A},   // arrows (the story book's next-page button)
         {0xFFFD, 1},      // replacement character
     };
     std::vector<std::vector<stbtt_packedchar>> packed;
