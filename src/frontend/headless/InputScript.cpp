@@ -133,13 +133,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             if (!j.contains("do") || !j["do"].is_string())
                 throw LineError{"a line needs \"do\": one of " + KnownActions()};
             const std::string action = j["do"].get<std::string>();
-            auto spec = ActionKeys().find(action);
-            if (spec == ActionKeys().end())
+            auto allowed = ActionKeys().find(action);
+            if (allowed == ActionKeys().end())
                 throw LineError{"unknown action '" + action + "' (known: " + KnownActions() + ")"};
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const std::string& k = it.key();
-                if (k == "do" || k == "frame" || k == "time" || k == "gameTime" || spec->second.count(k)) continue;
-                throw LineError{"'" + action + "' takes no \"" + k + "\" (it takes " + Join(spec->second) + ")"};
+                if (k == "do" || k == "frame" || k == "time" || k == "gameTime" || allowed->second.count(k)) continue;
+                throw LineError{"'" + action + "' takes no \"" + k + "\" (it takes " + Join(allowed->second) + ")"};
             }
             // When.
             int timings = 0;

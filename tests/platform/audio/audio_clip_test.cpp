@@ -27,7 +27,7 @@ void Put64(std::string& s, std::uint64_t v) {
     Put32(s, static_cast<std::uint32_t>(v >> 32));
 }
 
-struct WavSpec {
+struct WavFile {
     unsigned format = 1;
     unsigned channels = 1;
     std::uint32_t rate = 8000;
@@ -48,7 +48,7 @@ std::string Chunk(const std::string& id, const std::string& body) {
     return s;
 }
 
-std::string Wav(const WavSpec& w) {
+std::string Wav(const WavFile& w) {
     std::string fmt;
     Put16(fmt, w.extensible ? 0xFFFE : w.format);
     Put16(fmt, w.channels);
@@ -79,14 +79,14 @@ std::string Wav(const WavSpec& w) {
     return riff + body;
 }
 
-WavSpec HalfSecond() {
-    WavSpec w;
+WavFile HalfSecond() {
+    WavFile w;
     w.frames = 4000;
     return w;
 }
 
 TEST(AudioClipFiles, WavHeadersGiveTheLength) {
-    using Edit = void (*)(WavSpec&);
+    using Edit = void (*)(WavFile&);
     struct Case {
         const char* name;
         Edit edit;
@@ -94,29 +94,29 @@ TEST(AudioClipFiles, WavHeadersGiveTheLength) {
         float length;
         const char* error;
     } cases[] = {
-        {"16-bit mono", [](WavSpec&) {}, true, 1.0f, ""},
-        {"24-bit stereo", [](WavSpec& w) { w.channels = 2, w.rate = 48000, w.bits = 24, w.frames = 24000; }, true, 0.5f, ""},
-        {"8-bit", [](WavSpec& w) { w.bits = 8, w.frames = 2000; }, true, 0.25f, ""},
-        {"float extensible", [](WavSpec& w) { w.format = 3, w.bits = 32, w.frames = 4000, w.extensible = true; }, true, 0.5f, ""},
-        {"odd chunk before fmt", [](WavSpec& w) { w.chunkBeforeFmt = Chunk("LIST", "abc"); }, true, 1.0f, ""},
-        {"data before fmt", [](WavSpec& w) { w.dataBeforeFmt = true; }, true, 1.0f, ""},
+        {"16-bit mono", [](WavFile&) {}, true, 1.0f, ""},
+        {"24-bit stereo", [](WavFile& w) { w.channels = 2, w.rate = 48000, w.bits = 24, w.frames = 24000; }, true, 0.5f, ""},
+        {"8-bit", [](WavFile& w) { w.bits = 8, w.frames = 2000; }, true, 0.25f, ""},
+        {"float extensible", [](WavFile& w) { w.format = 3, w.bits = 32, w.frames = 4000, w.extensible = true; }, true, 0.5f, ""},
+        {"odd chunk before fmt", [](WavFile& w) { w.chunkBeforeFmt = Chunk("LIST", "abc"); }, true, 1.0f, ""},
+        {"data before fmt", [](WavFile& w) { w.dataBeforeFmt = true; }, true, 1.0f, ""},
         // A recorder that never wrote the final size: take what is there.
-        {"data size too large", [](WavSpec& w) { w.declaredDataSize = 0x7FFFFFFF; }, true, 1.0f, ""},
-        {"12-bit", [](WavSpec& w) { w.bits = 12; }, false, 0, "unsupported sample format"},
-        {"a-law", [](WavSpec& w) { w.format = 6, w.bits = 8; }, false, 0, "unsupported sample format"},
-        {"bad block size", [](WavSpec& w) { w.blockAlign = 3; }, false, 0, "block size"},
-        {"no channels", [](WavSpec& w) { w.channels = 0; }, false, 0, "zero channels"},
+        {"data size too large", [](WavFile& w) { w.declaredDataSize = 0x7FFFFFFF; }, true, 1.0f, ""},
+        {"12-bit", [](WavFile& w) { w.bits = 12; }, false, 0, "unsupported sample format"},
+        {"a-law", [](WavFile& w) { w.format = 6, w.bits = 8; }, false, 0, "unsupported sample format"},
+        {"bad block size", [](WavFile& w) { w.blockAlign = 3; }, false, 0, "block size"},
+        {"no channels", [](WavFile& w) { w.channels = 0; }, false, 0, "zero channels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClipInfo info;
         std::string error;
-        WavSpec spec;
-        c.edit(spec);
-        EXPECT_EQ(platform::audio::ParseWav(Wav(spec), info, error), c.ok) << error;
+        WavFile wav;
+        c.edit(wav);
+        EXPECT_EQ(platform::audio::ParseWav(Wav(wav), info, error), c.ok) << error;
         if (c.ok) {
             EXPECT_NEAR(info.length, c.length, 1e-6);
-            EXPECT_EQ(info.channels, static_cast<int>(spec.channels));
+            EXPECT_EQ(info.channels, static_cast<int>(wav.channels));
         } else {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
         }
@@ -254,7 +254,7 @@ TEST(ClipLibrary, LoadsByNameThroughTheManifestAndCaches) {
 
 TEST(ClipLibrary, SceneFieldsNameClipsAndAMissingOneIsReportedAndStaysSilent) {
     testsupport::TempFolder dir;
-    dir.Write("audio/door.wav", Wav(WavSpec{}));
+    dir.Write("audio/door.wav", Wav(WavFile{}));
     const auto scene = dir.Write("scenes/s.json", R"({ "name": "S", "objects": [
         { "name": "Door", "components": [ { "type": "AudioSource", "clip": "door", "playOnAwake": false } ] },
         { "name": "Phone", "components": [ { "type": "AudioSource", "clip": "ring", "loop": true } ] },

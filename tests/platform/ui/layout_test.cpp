@@ -15,7 +15,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-struct RectSpec {
+struct RectPlacement {
     Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
     float scale = 1;  // the object's Transform scale
 };
@@ -23,15 +23,15 @@ struct RectSpec {
 struct LayoutCase {
     const char* name;
     float canvasScale;
-    std::optional<RectSpec> parent;
-    RectSpec child;
+    std::optional<RectPlacement> parent;
+    RectPlacement child;
     Rect expected;
 };
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
-ui::RectTransform* Place(platform::GameObject* o, const RectSpec& s) {
+ui::RectTransform* Place(platform::GameObject* o, const RectPlacement& s) {
     auto* rt = o->AddComponent<ui::RectTransform>();
     rt->anchorMin = s.anchorMin;
     rt->anchorMax = s.anchorMax;
@@ -60,7 +60,7 @@ TEST_P(RectLayout, AnchorsGiveTheScreenRectangle) {
     // An object without a rectangle in between passes its parent's on.
     auto* plain = world.CreateObject("Plain", &child->transform());
     auto* rt = Place(world.CreateObject("Leaf", &plain->transform()),
-                     RectSpec{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+                     RectPlacement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     Place(child, c.child);
 
     const Rect r = child->GetComponent<ui::RectTransform>()->GetScreenRect();
@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TopBar", 1, {}, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 80}, {0, 0}}, {0, 420, 1000, 80}},
         LayoutCase{"CanvasScaleTwo", 2, {}, {kMid, kMid, kMid, {100, 50}, {10, 0}}, {420, 200, 200, 100}},
         LayoutCase{"CanvasScaleStretch", 2, {}, {{0, 0}, {1, 1}, kMid, {-20, -20}, {0, 0}}, {20, 20, 960, 460}},
-        LayoutCase{"NestedCorner", 1, RectSpec{{0, 0}, {1, 1}, kMid, {-200, -100}, {0, 0}},
+        LayoutCase{"NestedCorner", 1, RectPlacement{{0, 0}, {1, 1}, kMid, {-200, -100}, {0, 0}},
                    {{1, 1}, {1, 1}, {1, 1}, {50, 50}, {0, 0}}, {850, 400, 50, 50}},
         LayoutCase{"OwnScale", 1, {}, {kMid, kMid, kMid, {100, 50}, {0, 0}, 2}, {400, 200, 200, 100}},
-        LayoutCase{"ParentScaleAboutItsPivot", 1, RectSpec{kMid, kMid, kMid, {200, 200}, {0, 0}, 0.5f},
+        LayoutCase{"ParentScaleAboutItsPivot", 1, RectPlacement{kMid, kMid, kMid, {200, 200}, {0, 0}, 0.5f},
                    {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}}, {450, 200, 50, 50}},
         LayoutCase{"MirroredScale", 1, {}, {kMid, kMid, {0, 0}, {100, 50}, {0, 0}, -1}, {400, 200, 100, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
