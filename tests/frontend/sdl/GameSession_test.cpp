@@ -4,7 +4,6 @@
 // Built only with the windowed front end.
 #if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
+#include "support/TempFiles.h"
 
 namespace frontend::sdl_test {
 
@@ -41,13 +41,6 @@ namespace fs = std::filesystem;
 using frontend::InputCommand;
 using K = InputCommand::Kind;
 
-fs::path TempDir(const char* tag) {
-    auto dir = fs::temp_directory_path() / (std::string("nl-") + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(GameSession, InputReachesTheGameIsRecordedAndFocusLossPauses) {
     NL_NEED_DISPLAY();
     platform::World world;
@@ -65,7 +58,8 @@ TEST(GameSession, InputReachesTheGameIsRecordedAndFocusLossPauses) {
     ASSERT_TRUE(session.Init(error)) << error;
     EXPECT_EQ(world.app.screenWidth, window->drawableWidth());
 
-    const auto dir = TempDir("session");
+    const testsupport::TempFolder temp;
+    const fs::path& dir = temp.path();
     frontend::ReplayRecorder recorder;
     ASSERT_TRUE(recorder.Open(dir, {}));
     session.SetRecorder(&recorder);
@@ -94,7 +88,6 @@ TEST(GameSession, InputReachesTheGameIsRecordedAndFocusLossPauses) {
     std::vector<K> kinds;
     for (const auto& c : file.frames[1].inputs) kinds.push_back(c.kind);
     EXPECT_EQ(kinds, (std::vector<K>{K::ReleaseAll, K::Pause, K::Background}));
-    fs::remove_all(dir);
 }
 
 SDL_Event PadButton(Uint8 button, bool down) {
@@ -170,7 +163,8 @@ TEST(GameSession, GamepadPicksDropsAndJumps) {
 // F12 saves the frame into the data directory; F11 switches fullscreen and back.
 TEST(GameSession, F12SavesAScreenshotIntoTheDataDirAndF11SwitchesFullscreen) {
     NL_NEED_DISPLAY();
-    const auto dir = TempDir("f12");
+    const testsupport::TempFolder temp;
+    const fs::path& dir = temp.path();
     platform::WorldConfig config;
     config.dataDir = dir;
     platform::World world(config);
@@ -211,12 +205,12 @@ TEST(GameSession, F12SavesAScreenshotIntoTheDataDirAndF11SwitchesFullscreen) {
     EXPECT_TRUE(window->fullscreen());
     key(SDL_SCANCODE_F11);
     EXPECT_FALSE(window->fullscreen());
-    fs::remove_all(dir);
 }
 
 TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     NL_NEED_DISPLAY();
-    const auto dir = TempDir("windowed-run");
+    const testsupport::TempFolder temp;
+    const fs::path& dir = temp.path();
     frontend::RunOptions options;
     options.dataDir = dir;
     // Past the start-up scene's wait, into the menu's background load and its banner.
@@ -241,7 +235,6 @@ TEST(GameSession, ShortWindowedRunWritesItsScreenshotAndReplay) {
     EXPECT_EQ(first, second);
     // The run's own last line names the world its replay comes back to.
     EXPECT_NE(printed.find("world hash " + first + " after 180 frames"), std::string::npos) << printed;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/TempFiles.h"
 
 namespace frontend::sdl {
 namespace {
@@ -176,10 +177,9 @@ TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
     NL_NEED_DISPLAY();
     std::vector<Image> shots;
     for (int scene : {1, 2}) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("nl-game-scene-" + std::to_string(::getpid()) + "-" + std::to_string(scene));
+        const testsupport::TempFolder dir;
         RunOptions o;
-        o.dataDir = dir;
+        o.dataDir = dir.path();
         o.scene = 0;
         o.headless = false;
         auto world = CreateGameWorld(o);
@@ -210,7 +210,6 @@ TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
         EXPECT_GT(colours.size(), 50u) << "scene " << scene << " is not one flat colour";
         world.reset();
         window.reset();
-        std::filesystem::remove_all(dir);
     }
     EXPECT_GT(MeanDifference(shots[0], shots[1]), 10.0) << "the menu and the story level look different";
 }
@@ -250,7 +249,8 @@ TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
     Stage s;
     ASSERT_TRUE(s.Open("night.json"));
     const Image img = s.Render();
-    const auto file = std::filesystem::temp_directory_path() / ("nl-shot-" + std::to_string(::getpid()) + ".png");
+    const testsupport::TempFolder shotDir;
+    const auto file = shotDir.path() / "shot.png";
     ASSERT_TRUE(WritePng(file, img));
     int w = 0, h = 0, n = 0;
     unsigned char* back = stbi_load(file.string().c_str(), &w, &h, &n, 4);
@@ -259,14 +259,11 @@ TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
     EXPECT_EQ(h, kH);
     EXPECT_TRUE(std::equal(img.pixels.begin(), img.pixels.end(), back));
     stbi_image_free(back);
-    std::filesystem::remove(file);
     // Named after the time, never overwriting an earlier one.
-    const auto dir = std::filesystem::temp_directory_path() / ("nl-shots-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto first = NextScreenshotPath(dir);
+    const testsupport::TempFolder dir;
+    const auto first = NextScreenshotPath(dir.path());
     ASSERT_TRUE(WritePng(first, img));
-    EXPECT_NE(NextScreenshotPath(dir), first);
-    std::filesystem::remove_all(dir);
+    EXPECT_NE(NextScreenshotPath(dir.path()), first);
 }
 
 }  // namespace

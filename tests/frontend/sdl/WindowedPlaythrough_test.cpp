@@ -10,7 +10,6 @@
 // Built only with the windowed front end.
 #if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +32,7 @@
 #include "platform/services/Services.h"
 #include "platform/storage/PersistedStore.h"
 #include "core/GameState.h"
+#include "support/TempFiles.h"
 
 namespace frontend::sdl {
 namespace {
@@ -276,7 +276,6 @@ struct Played {
 
 // Start-up scene → menu → level 0 → its completion panel, one window frame a step.
 void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir);
     RunOptions o;
     o.dataDir = dir;
     o.scene = 0;
@@ -361,9 +360,9 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir)
 
 TEST(WindowedPlaythrough, LevelZeroWithKeyboardAndMouseReachesTheCompletionPanel) {
     NL_NEED_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / ("nl-play-kbm-" + std::to_string(::getpid()));
+    const testsupport::TempFolder dir;
     Played p;
-    PlayLevelZero(Device::KeyboardMouse, p, dir);
+    PlayLevelZero(Device::KeyboardMouse, p, dir.path());
     ASSERT_TRUE(p.completed) << p.failure;
     EXPECT_EQ(p.coins, 200);
     EXPECT_EQ(p.unlocked, 1);
@@ -371,37 +370,33 @@ TEST(WindowedPlaythrough, LevelZeroWithKeyboardAndMouseReachesTheCompletionPanel
     std::string hash;
     ASSERT_EQ(PlayReplay(p.replay, RunOptions{}, &hash), 0);
     EXPECT_EQ(hash, p.hash);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WindowedPlaythrough, LevelZeroWithAGamepadReachesTheCompletionPanel) {
     NL_NEED_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / ("nl-play-pad-" + std::to_string(::getpid()));
+    const testsupport::TempFolder dir;
     Played p;
-    PlayLevelZero(Device::Gamepad, p, dir);
+    PlayLevelZero(Device::Gamepad, p, dir.path());
     ASSERT_TRUE(p.completed) << p.failure;
     EXPECT_EQ(p.coins, 200);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(WindowedPlaythrough, LevelZeroAsAPhoneWithTheOnScreenJoystickReachesTheCompletionPanel) {
     NL_NEED_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / ("nl-play-phone-" + std::to_string(::getpid()));
+    const testsupport::TempFolder dir;
     Played p;
-    PlayLevelZero(Device::Phone, p, dir);
+    PlayLevelZero(Device::Phone, p, dir.path());
     ASSERT_TRUE(p.completed) << p.failure;
     EXPECT_EQ(p.coins, 200);
-    std::filesystem::remove_all(dir);
 }
 
 // In the story scene a window that loses focus pauses through the level's own
 // pause panel; Esc and the gamepad's Start resume and pause again.
 TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
     NL_NEED_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / ("nl-pause-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const testsupport::TempFolder dir;
     RunOptions o;
-    o.dataDir = dir;
+    o.dataDir = dir.path();
     o.scene = game::scenes::Story;
     auto world = CreateWindowedWorld(o);
     ASSERT_TRUE(world);
@@ -453,7 +448,6 @@ TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
     }
     world.reset();
     window.reset();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
