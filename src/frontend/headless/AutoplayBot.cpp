@@ -174,6 +174,7 @@ private:
     // ---- goals ---------------------------------------------------------------------
     Goal Decide(platform::World& world);
     void WalkTowards(platform::World& world, const Vec3& point, float tolerance, bool& arrived);
+    bool ReachSpot(platform::World& world, Approach& a, float tolerance);
     bool OpenDoorOnTheWay(platform::World& world, const std::vector<Vec3>& corners);
     void UseTarget(platform::World& world, GameObject& target, Approach& a);
     void EnterZone(platform::World& world, GameObject& zone);
@@ -825,6 +826,21 @@ bool Bot::Fetch(platform::World& world, GameObject& forStep) {
     return true;
 }
 
+// Walks to the approach's chosen spot; true once standing still on it. Until
+// then the approach's timer stays unset, so it starts when the walk is over.
+bool Bot::ReachSpot(platform::World& world, Approach& a, float tolerance) {
+    bool arrived = false;
+    walkingFor_ = &a;
+    WalkTowards(world, *a.spot, tolerance, arrived);
+    walkingFor_ = nullptr;
+    if (!arrived) {
+        a.since = -1;
+        return false;
+    }
+    StandStill();
+    return true;
+}
+
 void Bot::UseTarget(platform::World& world, GameObject& target, Approach& a) {
     GameObject* carried = pick_->savedItem.get();
     if (const auto* record = target.GetComponent<DestinationController>();
@@ -865,15 +881,7 @@ void Bot::UseTarget(platform::World& world, GameObject& target, Approach& a) {
         }
         a.since = -1;
     }
-    bool arrived = false;
-    walkingFor_ = &a;
-    WalkTowards(world, *a.spot, 0.2f, arrived);
-    walkingFor_ = nullptr;
-    if (!arrived) {
-        a.since = -1;
-        return;
-    }
-    StandStill();
+    if (!ReachSpot(world, a, 0.2f)) return;
     const Vec3 root = tpc_->CamrigCameraTarget ? tpc_->CamrigCameraTarget->transform().position()
                                                : tpc_->transform().position() + Vec3(0, 1.5f, 0);
     float yaw, pitch, reach;
@@ -1018,15 +1026,7 @@ void Bot::ThrowInto(platform::World& world, GameObject& zone, Approach& a) {
         platform::log::Info("autoplay: throwing into '{}' from ({:.2f}, {:.2f})", zone.name,
                             a.spot->x, a.spot->z);
     }
-    bool arrived = false;
-    walkingFor_ = &a;
-    WalkTowards(world, *a.spot, 0.08f, arrived);
-    walkingFor_ = nullptr;
-    if (!arrived) {
-        a.since = -1;
-        return;
-    }
-    StandStill();
+    if (!ReachSpot(world, a, 0.08f)) return;
     if (a.since < 0) a.since = Now(world);
     const Vec3 feet = tpc_->transform().position();
     a.yaw = HeadingTo(feet, AimPointOf(zone));
