@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "story/GameManager.h"
+#include "support/WorldSteps.h"
 
 namespace {
 
@@ -63,13 +64,7 @@ protected:
         platform::GameObject* o = Named(name);
         ASSERT_NE(o, nullptr) << name;
         ASSERT_TRUE(o->activeInHierarchy()) << name;
-        const platform::Rect r = o->GetComponent<platform::ui::RectTransform>()->GetScreenRect();
-        const platform::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
-        auto& input = world.Facility<platform::input::Input>();
-        input.PushTouch(0, platform::input::TouchPhase::Began, at);
-        Frames(1);
-        input.PushTouch(0, platform::input::TouchPhase::Ended, at);
-        Frames(1);
+        testsupport::Tap(world, *o);
     }
 
     platform::log::LogCapture log;

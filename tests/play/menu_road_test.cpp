@@ -24,18 +24,14 @@
 #include "platform/ui/Text.h"
 #include "story/GameManager.h"
 #include "support/TempFiles.h"
+#include "support/WorldSteps.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-bool StepUntil(platform::World& world, const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-        if (done()) return true;
-        world.Step(kFrame);
-    }
-    return done();
-}
+constexpr float kFrame = testsupport::kFrameStep;
+using testsupport::LiveObject;
+using testsupport::StepUntil;
+using testsupport::Tap;
 
 // A scene is read off the main thread; on a slow machine that may take
 // longer than the frames themselves, so the wait also gives it real time.
@@ -48,12 +44,6 @@ bool StepUntilScene(platform::World& world, int buildIndex) {
     return world.activeSceneBuildIndex() == buildIndex;
 }
 
-platform::GameObject* Named(platform::World& world, const std::string& name) {
-    for (platform::GameObject* o : world.AllObjects())
-        if (o->name == name && !o->destroyPending()) return o;
-    return nullptr;
-}
-
 platform::GameObject* NamedUnder(platform::GameObject& root, const std::string& name) {
     for (int i = 0; i < root.transform().childCount(); ++i) {
         platform::GameObject& child = root.transform().GetChild(i)->gameObject();
@@ -64,29 +54,19 @@ platform::GameObject* NamedUnder(platform::GameObject& root, const std::string& 
 }
 
 bool Shown(platform::World& world, const std::string& name) {
-    platform::GameObject* o = Named(world, name);
+    platform::GameObject* o = LiveObject(world, name);
     return o && o->activeInHierarchy();
 }
 
-void Tap(platform::World& world, platform::GameObject& target) {
-    const platform::Rect r = target.GetComponent<platform::ui::RectTransform>()->GetScreenRect();
-    const platform::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
-    auto& input = world.Facility<platform::input::Input>();
-    input.PushTouch(0, platform::input::TouchPhase::Began, at);
-    world.Step(kFrame);
-    input.PushTouch(0, platform::input::TouchPhase::Ended, at);
-    world.Step(kFrame);
-}
-
 void TapNamed(platform::World& world, const std::string& name) {
-    platform::GameObject* o = Named(world, name);
+    platform::GameObject* o = LiveObject(world, name);
     ASSERT_NE(o, nullptr) << name;
     ASSERT_TRUE(o->activeInHierarchy()) << name;
     Tap(world, *o);
 }
 
 bool Interactive(platform::World& world, const std::string& button) {
-    platform::GameObject* o = Named(world, button);
+    platform::GameObject* o = LiveObject(world, button);
     return o && o->GetComponent<platform::ui::Button>()->interactable;
 }
 
@@ -143,7 +123,7 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
 
         ASSERT_TRUE(Shown(*world, "MainMenu"));
         EXPECT_FALSE(Shown(*world, "ModeSelection"));
-        EXPECT_EQ(Named(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "0$");
+        EXPECT_EQ(LiveObject(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "0$");
         OpenStoryLevels(*world);
         EXPECT_TRUE(Interactive(*world, "Level1"));
         EXPECT_FALSE(Interactive(*world, "Level2"));
@@ -159,7 +139,7 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
         ASSERT_TRUE(StepUntil(
             *world, [&] { return Shown(*world, "LevelCompletePanel"); }, 4.5));
         CloseAnyAd(*world);
-        platform::GameObject* menuButton = NamedUnder(*Named(*world, "LevelCompletePanel"), "Menu");
+        platform::GameObject* menuButton = NamedUnder(*LiveObject(*world, "LevelCompletePanel"), "Menu");
         ASSERT_NE(menuButton, nullptr);
         Tap(*world, *menuButton);
         ASSERT_TRUE(StepUntil(
@@ -169,16 +149,16 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
 
         ASSERT_TRUE(Shown(*world, "MainMenu"));
         EXPECT_EQ(world->time.timeScale, 1.0f);
-        EXPECT_EQ(Named(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "200$");
+        EXPECT_EQ(LiveObject(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "200$");
         OpenStoryLevels(*world);
         EXPECT_TRUE(Interactive(*world, "Level1"));
         EXPECT_TRUE(Interactive(*world, "Level2"));
         EXPECT_FALSE(Interactive(*world, "Level3"));
-        platform::GameObject* level2 = Named(*world, "Level2");
+        platform::GameObject* level2 = LiveObject(*world, "Level2");
         EXPECT_FALSE(NamedUnder(*level2, "Lock")->activeSelf());
         EXPECT_TRUE(NamedUnder(*level2, "Selector")->activeSelf());
-        EXPECT_FALSE(NamedUnder(*Named(*world, "Level1"), "Selector")->activeSelf());
-        EXPECT_TRUE(NamedUnder(*Named(*world, "Level3"), "Lock")->activeSelf());
+        EXPECT_FALSE(NamedUnder(*LiveObject(*world, "Level1"), "Selector")->activeSelf());
+        EXPECT_TRUE(NamedUnder(*LiveObject(*world, "Level3"), "Lock")->activeSelf());
         EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
     }
     auto store = platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3");

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "story/GameManager.h"
 #include "support/TempFiles.h"
+#include "support/WorldSteps.h"
 
 namespace {
 
@@ -35,32 +36,10 @@ public:
 };
 NL_REGISTER_COMPONENT(LevelGoalZone) {}
 
-constexpr float kFrame = 1.0f / 60;
-
-bool StepUntil(platform::World& world, const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-        if (done()) return true;
-        world.Step(kFrame);
-    }
-    return done();
-}
-
-platform::GameObject* Named(platform::World& world, const std::string& name) {
-    for (platform::GameObject* o : world.AllObjects())
-        if (o->name == name && !o->destroyPending()) return o;
-    return nullptr;
-}
-
-// A finger down and up on the middle of the object's rectangle.
-void Tap(platform::World& world, platform::GameObject& target) {
-    const platform::Rect r = target.GetComponent<platform::ui::RectTransform>()->GetScreenRect();
-    const platform::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
-    auto& input = world.Facility<platform::input::Input>();
-    input.PushTouch(0, platform::input::TouchPhase::Began, at);
-    world.Step(kFrame);
-    input.PushTouch(0, platform::input::TouchPhase::Ended, at);
-    world.Step(kFrame);
-}
+constexpr float kFrame = testsupport::kFrameStep;
+using testsupport::StepUntil;
+using testsupport::Tap;
+using testsupport::LiveObject;
 
 TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
     testsupport::TempFolder dir;
@@ -84,24 +63,24 @@ TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
         // Through the mode selection to the story levels, which open after
         // their two-second loading overlay.
         for (const char* screenButton : {"Play", "Story"}) {
-            platform::GameObject* b = Named(*world, screenButton);
+            platform::GameObject* b = LiveObject(*world, screenButton);
             ASSERT_NE(b, nullptr) << screenButton;
             Tap(*world, *b);
         }
         ASSERT_TRUE(StepUntil(
-            *world, [&] { return !Named(*world, "MenuLoading")->activeSelf(); }, 3));
+            *world, [&] { return !LiveObject(*world, "MenuLoading")->activeSelf(); }, 3));
 
         // The button of level 5 (shown as "6").
-        platform::GameObject* button = Named(*world, "Level6");
+        platform::GameObject* button = LiveObject(*world, "Level6");
         ASSERT_NE(button, nullptr);
         Tap(*world, *button);
         EXPECT_EQ(GameManager::levelIndex, 5);
-        platform::GameObject* overlay = Named(*world, "LoadingScreen");
+        platform::GameObject* overlay = LiveObject(*world, "LoadingScreen");
         ASSERT_NE(overlay, nullptr);
         EXPECT_TRUE(overlay->activeSelf());
 
         std::vector<std::string> percents;
-        platform::ui::Text* percent = Named(*world, "Percent")->GetComponent<platform::ui::Text>();
+        platform::ui::Text* percent = LiveObject(*world, "Percent")->GetComponent<platform::ui::Text>();
         ASSERT_TRUE(StepUntil(
             *world,
             [&] {
@@ -120,10 +99,10 @@ TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
         EXPECT_EQ(world->FindObjectsOfType<Instance>().size(), 1u);
         GameManager* gm = world->FindObjectOfType<GameManager>();
         ASSERT_NE(gm, nullptr);
-        EXPECT_TRUE(Named(*world, "Level5")->activeSelf());
+        EXPECT_TRUE(LiveObject(*world, "Level5")->activeSelf());
         StepUntil(
             *world, [] { return false; }, 1.2);  // the fade-in
-        EXPECT_FALSE(Named(*world, "Fade")->activeSelf());
+        EXPECT_FALSE(LiveObject(*world, "Fade")->activeSelf());
 
         // The level's last zone, a little ahead of the player, and a walk into it.
         platform::GameObject* player = gm->player.get();
@@ -146,7 +125,7 @@ TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
 
         // The completion panel four seconds later.
         EXPECT_TRUE(StepUntil(
-            *world, [&] { return Named(*world, "LevelCompletePanel")->activeSelf(); }, 4.5));
+            *world, [&] { return LiveObject(*world, "LevelCompletePanel")->activeSelf(); }, 4.5));
         EXPECT_GE(world->store().GetInt(game::keys::Currency), 200);
     }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "story/GameManager.h"
 #include "support/TempFiles.h"
+#include "support/WorldSteps.h"
 
 namespace storytest {
 
@@ -65,9 +66,7 @@ public:
         throw std::runtime_error("no object named " + name);
     }
     platform::GameObject* Find(const std::string& name) const {
-        for (platform::GameObject* o : world_->AllObjects())
-            if (o->name == name && !o->destroyPending()) return o;
-        return nullptr;
+        return testsupport::LiveObject(*world_, name);
     }
     template <class T>
     T& Get(const std::string& name) const {
@@ -91,11 +90,7 @@ public:
     }
     // Frames until `done` holds; false when it did not within `limit` seconds.
     bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-            if (done()) return true;
-            world_->Step(kFrame);
-        }
-        return done();
+        return testsupport::StepUntil(*world_, done, limit);
     }
 
     // Turns the camera (object `eye`) to look at the centre of `target`, then
@@ -120,15 +115,7 @@ public:
     }
 
     // A finger's tap on the centre of the named on-screen button (two frames).
-    void Tap(const std::string& button) {
-        const platform::Rect r = Get<platform::ui::RectTransform>(button).GetScreenRect();
-        const platform::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
-        auto& input = world_->Facility<platform::input::Input>();
-        input.PushTouch(0, platform::input::TouchPhase::Began, at);
-        world_->Step(kFrame);
-        input.PushTouch(0, platform::input::TouchPhase::Ended, at);
-        world_->Step(kFrame);
-    }
+    void Tap(const std::string& button) { testsupport::Tap(*world_, Object(button)); }
 
 private:
     testsupport::TempFolder temp_;

@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "platform/Engine.h"
 #include "story/GameManager.h"
+#include "support/WorldSteps.h"
 
 namespace testsupport {
 
@@ -49,9 +50,7 @@ GameManager& StoryFixture::manager() const {
 }
 
 platform::GameObject* StoryFixture::Object(const std::string& name) const {
-    for (platform::GameObject* o : world_->AllObjects())
-        if (o->name == name && !o->destroyPending()) return o;
-    return nullptr;
+    return LiveObject(*world_, name);
 }
 
 bool StoryFixture::Shown(const std::string& name) const {
@@ -66,12 +65,7 @@ void StoryFixture::Run(double seconds) {
 }
 
 bool StoryFixture::RunUntil(const std::function<bool()>& done, double limit) {
-    const int frames = static_cast<int>(limit / kFrame);
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        world_->Step(kFrame);
-    }
-    return done();
+    return StepUntil(*world_, done, limit);
 }
 
 }  // namespace testsupport
