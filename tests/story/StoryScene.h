@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/data/Json.h"
 #include "platform/input/Input.h"
+#include "platform/localization/LocalizeStringEvent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
@@ -72,6 +73,10 @@ public:
     T& Get(const std::string& name) const {
         if (T* c = Object(name).GetComponent<T>()) return *c;
         throw std::runtime_error("no such component on " + name);
+    }
+    // The string-table entry the mission text shows.
+    std::string MissionEntry() const {
+        return Get<platform::localization::LocalizeStringEvent>("MissionText").stringReference.entry;
     }
     bool Shown(const std::string& name) const {
         platform::GameObject* o = Find(name);

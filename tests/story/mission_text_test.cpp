@@ -9,7 +9,6 @@
 #include "night/FollowPlayerRoot.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/localization/LocalizeStringEvent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "story/GameManager.h"
@@ -25,9 +24,6 @@ using storytest::StoryScene;
 
 constexpr const char* kFixture = "hands.json";
 
-std::string Mission(StoryScene& s) {
-    return s.Get<platform::localization::LocalizeStringEvent>("MissionText").stringReference.entry;
-}
 bool ZoneArmed(StoryScene& s, const std::string& zone) {
     return s.Get<platform::BoxCollider>(zone).enabled();
 }
@@ -53,7 +49,7 @@ TEST(StoryZones, APlayerZoneIgnoresTheBabyAndFiresOnceForThePlayer) {
     EXPECT_FALSE(ZoneArmed(s, "ZonePlayer"));
     EXPECT_TRUE(s.Shown("ZoneShown"));
     EXPECT_FALSE(s.Shown("ZoneHidden"));
-    EXPECT_EQ(Mission(s), "m_zone");
+    EXPECT_EQ(s.MissionEntry(), "m_zone");
 
     // Out and in again: the zone is spent.
     s.Place({0, 0, 0});
@@ -86,7 +82,7 @@ TEST_P(ZoneForAnyone, FiresAtOnceAndSwitchesItselfOff) {
     }
     EXPECT_FALSE(ZoneArmed(s, "ZoneAny"));
     EXPECT_TRUE(s.Shown("AnyShown"));
-    EXPECT_EQ(Mission(s), "m_any");
+    EXPECT_EQ(s.MissionEntry(), "m_any");
     EXPECT_EQ(log.Count(Level::Info, "Player enter"), 1);
 }
 
@@ -110,7 +106,7 @@ TEST_P(DropZone, ThrowsTheCarriedItemAndShowsItsText) {
     if (c.carry) CarryBall(s);
     s.Get<platform::audio::AudioSource>("ItemSound").Stop();
     s.Place({10, 0, -6});
-    EXPECT_EQ(Mission(s), "m_drop");
+    EXPECT_EQ(s.MissionEntry(), "m_drop");
     EXPECT_EQ(s.Get<PickController>("Player").savedItem.get(), nullptr);
     EXPECT_EQ(s.Get<platform::audio::AudioSource>("ItemSound").isPlaying(), c.carry);
     platform::GameObject& ball = s.Object("Ball");
@@ -133,7 +129,7 @@ TEST(StoryZones, AZoneWithoutARecordDoesNothing) {
     s.Place({-10, 0, 0});
     EXPECT_TRUE(ZoneArmed(s, "ZoneBare"));
     EXPECT_FALSE(s.Shown("BareShown"));
-    EXPECT_EQ(Mission(s), "cutscene_0");
+    EXPECT_EQ(s.MissionEntry(), "cutscene_0");
     EXPECT_EQ(log.Count(Level::Info, "Player enter"), 0);
 }
 
@@ -142,7 +138,7 @@ TEST(StoryZones, TheFireZonePutsTheFireOutAndWinsThreeSecondsLater) {
     GameManager& gm = s.Get<GameManager>("GameManager");
     s.Place({-10, 0, 6});
     EXPECT_FALSE(s.Shown("Controls"));
-    EXPECT_EQ(Mission(s), "m_fire");
+    EXPECT_EQ(s.MissionEntry(), "m_fire");
     s.Run(2.8);
     EXPECT_TRUE(s.Shown("Fire"));
     EXPECT_FALSE(gm.winBool);
@@ -191,7 +187,7 @@ TEST_P(EffectZone, ThePlayerEnteringStartsTheEffect) {
     });
     s.Place({-10, 0, -6});
     EXPECT_FALSE(s.Shown("Controls"));
-    EXPECT_EQ(Mission(s), "m_fx");
+    EXPECT_EQ(s.MissionEntry(), "m_fx");
     if (*c.shown) {
         EXPECT_TRUE(s.Shown(c.shown));
     }
@@ -215,7 +211,7 @@ TEST(StoryZones, UsingAStepAppliesItsListsWithoutSpendingItsZone) {
     EXPECT_TRUE(s.Shown("ZoneShown"));
     EXPECT_FALSE(s.Shown("ZoneHidden"));
     EXPECT_TRUE(ZoneArmed(s, "ZonePlayer"));
-    EXPECT_EQ(Mission(s), "cutscene_0");  // updateText is not set
+    EXPECT_EQ(s.MissionEntry(), "cutscene_0");  // updateText is not set
     EXPECT_EQ(log.Count(Level::Info, "Player enter"), 0);
 }
 

@@ -13,7 +13,6 @@
 #include "platform/animation/RigConstraint.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/localization/LocalizeStringEvent.h"
 #include "platform/paths/PathCreator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -39,9 +38,6 @@ using storytest::StoryScene;
 
 constexpr const char* kFixture = "hands.json";
 
-std::string Mission(StoryScene& s) {
-    return s.Get<platform::localization::LocalizeStringEvent>("MissionText").stringReference.entry;
-}
 PickController& Hands(StoryScene& s) {
     return s.Get<PickController>("Player");
 }
@@ -150,7 +146,7 @@ TEST(StoryHands, PickingWhileCarryingThrowsTheCarriedOneFirst) {
     ExpectLoose(s, "Ball");
     ExpectHeld(s, "Cup");
     // The carried item's own mission text shows when it is taken.
-    EXPECT_EQ(Mission(s), "m_cup");
+    EXPECT_EQ(s.MissionEntry(), "m_cup");
 }
 
 TEST(StoryHands, DroppingThrowsForwardAndTheItemCanBeTakenAgain) {
@@ -270,7 +266,7 @@ TEST_P(UsingATarget, PlacementHintAndWinFollowTheHands) {
     EXPECT_EQ(s.Shown("Marker1"), !c.placed);
     EXPECT_EQ(Playing(s, "BabySound"), c.placed);
     EXPECT_EQ(s.Object("Lamp").layer, c.placed ? 8 : 0);
-    EXPECT_EQ(Mission(s), c.placed ? "m_basket" : "cutscene_0");
+    EXPECT_EQ(s.MissionEntry(), c.placed ? "m_basket" : "cutscene_0");
     EXPECT_EQ(s.Get<MinimapFinder>("Guide").destination.get(),
               &s.Object(c.placed ? "Marker2" : "Marker1").transform());
 
@@ -336,7 +332,7 @@ TEST(StoryHands, APickableTargetIsUsedAndThenCarried) {
     EXPECT_TRUE(s.Shown("BottleSpot"));
     EXPECT_TRUE(s.Shown("Bottle"));
     EXPECT_FALSE(s.Shown("PickupItemText"));
-    EXPECT_EQ(Mission(s), "m_bottle");
+    EXPECT_EQ(s.MissionEntry(), "m_bottle");
     ExpectHeld(s, "Bottle");
 }
 
@@ -348,7 +344,7 @@ TEST(StoryHands, TheChangerHidesTheControlsAndTheDiaperFliesThemBack) {
     EXPECT_FALSE(s.Shown("Controls"));
     EXPECT_FALSE(s.Get<platform::render::LineRenderer>("Guide").enabled());
     ASSERT_TRUE(s.Shown("Diaper"));
-    EXPECT_EQ(Mission(s), "m_changer");
+    EXPECT_EQ(s.MissionEntry(), "m_changer");
 
     // The flight: 35 units at 5 per second, along the drawn path.
     auto& path = s.Get<platform::paths::PathCreator>("DiaperPath");
@@ -427,7 +423,7 @@ TEST(StoryHands, TakingTheBabyShowsItInTheArmsAndMovesTheMissionOn) {
     EXPECT_FALSE(s.Shown("Marker1"));
     EXPECT_EQ(s.Get<MinimapFinder>("Guide").destination.get(), &s.Object("Marker2").transform());
     EXPECT_TRUE(s.Get<platform::render::LineRenderer>("Guide").enabled());
-    EXPECT_EQ(Mission(s), "m_baby");
+    EXPECT_EQ(s.MissionEntry(), "m_baby");
 
     // Into the crib: the baby is consumed and the level is won.
     s.Place({2.5f, 0, -1});
@@ -437,7 +433,7 @@ TEST(StoryHands, TakingTheBabyShowsItInTheArmsAndMovesTheMissionOn) {
     EXPECT_EQ(s.Find("Baby"), nullptr);
     EXPECT_FALSE(s.Shown("BabyInArms"));
     EXPECT_TRUE(s.Get<GameManager>("GameManager").winBool);
-    EXPECT_EQ(Mission(s), "m_crib");
+    EXPECT_EQ(s.MissionEntry(), "m_crib");
 }
 
 TEST(StoryHands, DroppingTheBabyPutsItBackOnTheFloorWithoutItsAnimator) {
@@ -480,7 +476,7 @@ TEST(StoryHands, AnsweringThePhone) {
     EXPECT_FALSE(s.Get<platform::BoxCollider>("Phone").enabled());
     EXPECT_FALSE(s.Shown("Ring"));
     EXPECT_EQ(ringing.voiceCount(), 1);  // the call, not the ring
-    EXPECT_EQ(Mission(s), "m_phone");
+    EXPECT_EQ(s.MissionEntry(), "m_phone");
     EXPECT_TRUE(s.Shown("PhoneText"));
     EXPECT_FALSE(s.Shown("Controls"));
     EXPECT_TRUE(s.Shown("Marker2"));
