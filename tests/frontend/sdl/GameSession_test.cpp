@@ -10,6 +10,7 @@
 
 #include "frontend/headless/Replay.h"
 #include "frontend/sdl/DisplaySupport.h"
+#include "frontend/sdl/TestWindow.h"
 #include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/Window.h"
 #include "frontend/sdl/WindowedRunner.h"
@@ -47,12 +48,8 @@ TEST(GameSession, InputReachesTheGameIsRecordedAndFocusLossPauses) {
     platform::InstallFacilities(world);
     auto* manager = world.CreateObject("Manager")->AddComponent<PausingManager>();
     manager->pausePanel = world.CreateObject("PausePanel");
-    sdl::WindowOptions o;
-    o.width = 320;
-    o.height = 200;
-    o.vsync = false;
     std::string error;
-    auto window = sdl::Window::Open(o, error);
+    auto window = nltest::OpenTestWindow(320, 200, error);
     ASSERT_TRUE(window) << error;
     sdl::GameSession session(world, *window);
     ASSERT_TRUE(session.Init(error)) << error;
@@ -104,12 +101,8 @@ TEST(GameSession, GamepadPicksDropsAndJumps) {
     platform::World world;
     platform::InstallFacilities(world);
     ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/pad_buttons.json"));
-    sdl::WindowOptions o;
-    o.width = 320;
-    o.height = 200;
-    o.vsync = false;
     std::string error;
-    auto window = sdl::Window::Open(o, error);
+    auto window = nltest::OpenTestWindow(320, 200, error);
     ASSERT_TRUE(window) << error;
     sdl::GameSession session(world, *window);
     ASSERT_TRUE(session.Init(error)) << error;
@@ -169,12 +162,8 @@ TEST(GameSession, F12SavesAScreenshotIntoTheDataDirAndF11SwitchesFullscreen) {
     config.dataDir = dir;
     platform::World world(config);
     platform::InstallFacilities(world);
-    sdl::WindowOptions o;
-    o.width = 320;
-    o.height = 200;
-    o.vsync = false;
     std::string error;
-    auto window = sdl::Window::Open(o, error);
+    auto window = nltest::OpenTestWindow(320, 200, error);
     ASSERT_TRUE(window) << error;
     sdl::GameSession session(world, *window);
     ASSERT_TRUE(session.Init(error)) << error;

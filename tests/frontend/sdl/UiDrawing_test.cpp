@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/sdl/DisplaySupport.h"
+#include "frontend/sdl/TestWindow.h"
 #include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/UiRenderer.h"
 #include "frontend/sdl/Window.h"
@@ -62,12 +63,8 @@ struct UiStage {
         return img;
     }
     bool Open() {
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
         std::string error;
-        window = Window::Open(o, error);
+        window = nltest::OpenTestWindow(kW, kH, error);
         if (!window) return ADD_FAILURE() << error, false;
         session = std::make_unique<GameSession>(world, *window);
         if (!session->Init(error)) return ADD_FAILURE() << error, false;

@@ -16,6 +16,7 @@
 #include "frontend/sdl/UiRenderer.h"
 #include "frontend/sdl/Window.h"
 #include "frontend/sdl/DisplaySupport.h"
+#include "frontend/sdl/TestWindow.h"
 #include "platform/Engine.h"
 #include "platform/camera/Camera.h"
 #include "platform/scene/World.h"
@@ -38,12 +39,8 @@ struct Stage {
         world.app.screenWidth = kW;
         world.app.screenHeight = kH;
         if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
-        WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.vsync = false;
         std::string error;
-        window = Window::Open(o, error);
+        window = nltest::OpenTestWindow(kW, kH, error);
         if (!window) {
             ADD_FAILURE() << error;
             return false;
@@ -188,12 +185,8 @@ TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
         ASSERT_TRUE(world->LoadSceneIndexNow(scene));
         world->app.screenWidth = kW;
         world->app.screenHeight = kH;
-        WindowOptions wo;
-        wo.width = kW;
-        wo.height = kH;
-        wo.vsync = false;
         std::string error;
-        auto window = Window::Open(wo, error);
+        auto window = nltest::OpenTestWindow(kW, kH, error);
         ASSERT_TRUE(window) << error;
         {
             GameSession session(*world, *window);

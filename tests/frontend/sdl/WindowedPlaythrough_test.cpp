@@ -23,6 +23,7 @@
 #include "frontend/headless/Replay.h"
 #include "frontend/headless/WorldHash.h"
 #include "frontend/sdl/DisplaySupport.h"
+#include "frontend/sdl/TestWindow.h"
 #include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/UiAdapters.h"
 #include "frontend/sdl/UiRenderer.h"
@@ -285,12 +286,8 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir)
     // What makes the window's replay exact: the ads keep to the frames' clock.
     ASSERT_TRUE(platform::services::Services::Of(*world).clock().manual());
     const int coinsBefore = world->store().GetInt(game::keys::Currency, 0);
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.vsync = false;
     std::string error;
-    auto window = Window::Open(wo, error);
+    auto window = nltest::OpenTestWindow(kW, kH, error);
     ASSERT_TRUE(window) << error;
     {
         GameSession session(*world, *window);
@@ -400,12 +397,8 @@ TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
     o.scene = game::scenes::Story;
     auto world = CreateWindowedWorld(o);
     ASSERT_TRUE(world);
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.vsync = false;
     std::string error;
-    auto window = Window::Open(wo, error);
+    auto window = nltest::OpenTestWindow(kW, kH, error);
     ASSERT_TRUE(window) << error;
     {
         GameSession session(*world, *window);
