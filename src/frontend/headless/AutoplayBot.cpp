@@ -145,6 +145,13 @@ struct Approach {
     std::vector<Vec3> refused;  // spots that did not work for this target
     float since = -1;           // game time the aiming started
     float yaw = 0;              // the throw's heading
+
+    // This spot did not work out: look for another and start timing afresh.
+    void RefuseSpot() {
+        refused.push_back(*spot);
+        spot.reset();
+        since = -1;
+    }
 };
 
 class Bot {
@@ -903,9 +910,7 @@ void Bot::UseTarget(platform::World& world, GameObject& target, Approach& a) {
     }
     if (Now(world) - a.since > 2.5f) {
         // The cross-hair never settled on it from here: try another spot.
-        a.refused.push_back(*a.spot);
-        a.spot.reset();
-        a.since = -1;
+        a.RefuseSpot();
     }
 }
 
@@ -1042,11 +1047,7 @@ void Bot::ThrowInto(platform::World& world, GameObject& zone, Approach& a) {
         }
         return;
     }
-    if (Now(world) - a.since > 2.5f) {
-        a.refused.push_back(*a.spot);
-        a.spot.reset();
-        a.since = -1;
-    }
+    if (Now(world) - a.since > 2.5f) a.RefuseSpot();
 }
 
 }  // namespace
