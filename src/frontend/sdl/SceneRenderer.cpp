@@ -474,6 +474,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
         if (!visible(item)) continue;
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
+        const float distance = glm::length(platform::Vec3(item.model[3]) - list.camera.position);
         const std::size_t passes = std::max(mesh->submeshes.size(), item.materials.size());
         for (std::size_t i = 0; i < passes; ++i) {
             const std::size_t s = std::min(i, mesh->submeshes.size() - 1);
@@ -484,13 +485,8 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
                 outlines.push_back({&item, mesh, s, &m, 0});
                 continue;
             }
-            if (m.transparent || m.color.a < 0.999f) {
-                const platform::Vec3 centre(item.model[3]);
-                transparent.push_back({&item, mesh, s, &m, glm::length(centre - list.camera.position)});
-                continue;
-            }
-            const platform::Vec3 centre(item.model[3]);
-            opaque.push_back({&item, mesh, s, &m, glm::length(centre - list.camera.position)});
+            auto& queue = m.transparent || m.color.a < 0.999f ? transparent : opaque;
+            queue.push_back({&item, mesh, s, &m, distance});
         }
     }
     // Near to far, so hidden surfaces fail the depth test before they are shaded.
