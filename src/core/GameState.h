@@ -20,13 +20,14 @@ inline constexpr int LocaleKeyDefault = 1;
 inline constexpr int optionValueDefault = 0;
 }  // namespace keys
 
-// Build indices; seasonal and prank come after these and only the menu's
-// buttons name them.
+// Build indices; only the menu's buttons name seasonal and prank.
 namespace scenes {
 inline constexpr int Startup = 0;
 inline constexpr int Menu = 1;
 inline constexpr int Story = 2;
 inline constexpr int Night = 3;
+inline constexpr int Seasonal = 4;
+inline constexpr int Prank = 5;
 }  // namespace scenes
 
 // Story levels are 0..kLastStoryLevel.
