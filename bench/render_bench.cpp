@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/app/BuildPaths.h"
+
 #include <memory>
 
 #include "frontend/headless/HeadlessRunner.h"
