@@ -15,52 +15,73 @@ bool Refuse(const GameObject& o, const char* what) {
     log::Error("refused a non-finite {} for object '{}'", what, o.name);
     return true;
 }
+
+// One counter for every transform, so a stamp never repeats for one object.
+std::uint64_t gNextWorldStamp = 1;
 }  // namespace
+
+Transform::Transform(GameObject& owner) : owner_(owner), worldStamp_(gNextWorldStamp++) {}
+
+void Transform::MarkStale() {
+    worldStamp_ = gNextWorldStamp++;
+    if (worldStale_) return;
+    worldStale_ = inverseStale_ = true;
+    for (Transform* child : children_) child->MarkStale();
+}
+
+void Transform::Refresh() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) *
+                       glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        const WorldPose& up = parent_->Cached();
+        world_.matrix = up.matrix * local;
+        world_.position = Vec3(up.matrix * Vec4(localPosition_, 1.0f));
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_ = {local, localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     if (!math::IsFinite(p) && Refuse(owner_, "position")) return;
     localPosition_ = p;
+    MarkStale();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     if ((!math::IsFinite(q) || glm::length(q) < 1e-6f) && Refuse(owner_, "rotation")) return;
     localRotation_ = glm::normalize(q);
+    MarkStale();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     if (!math::IsFinite(s) && Refuse(owner_, "scale")) return;
     localScale_ = s;
+    MarkStale();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+Mat4 Transform::worldToLocalMatrix() const {
+    const Mat4& m = Cached().matrix;
+    if (inverseStale_) {
+        inverse_ = glm::inverse(m);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 void Transform::SetPosition(const Vec3& p) {
     if (!math::IsFinite(p) && Refuse(owner_, "position")) return;
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkStale();
 }
 
 void Transform::SetRotation(const Quat& q) {
     if ((!math::IsFinite(q) || glm::length(q) < 1e-6f) && Refuse(owner_, "rotation")) return;
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * glm::normalize(q))
                              : glm::normalize(q);
+    MarkStale();
 }
 
 Vec3 Transform::forward() const { return rotation() * math::kForward; }
@@ -167,6 +188,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkStale();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -184,6 +206,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    MarkStale();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -191,6 +214,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        MarkStale();
     }
     owner_.world().OnParentChanged(owner_, oldParent);
     owner_.world().OnActiveChanged(owner_, wasActive);

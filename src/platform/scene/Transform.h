@@ -1,6 +1,11 @@
 #pragma once
 // Placement of an object in its parent's space, and the object tree. A
 // Transform lives inside its GameObject; it is reached as obj.transform().
+//
+// World values are cached: a change to a local value or to the parent marks
+// the subtree stale, and the next read recomputes it from the parent down, so
+// reading a world pose costs a load when nothing moved.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +18,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -31,9 +36,9 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
 
     // World values, derived through the parents.
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const { return Cached().position; }
+    Quat rotation() const { return Cached().rotation; }
+    Vec3 lossyScale() const { return Cached().scale; }
     Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
@@ -47,8 +52,12 @@ public:
     Vec3 right() const;
     Vec3 up() const;
 
-    Mat4 localToWorldMatrix() const;
+    Mat4 localToWorldMatrix() const { return Cached().matrix; }
     Mat4 worldToLocalMatrix() const;
+
+    // Grows whenever this transform's world placement may have changed (its
+    // own local values or any parent's), so a system can skip what did not move.
+    std::uint64_t worldStamp() const { return worldStamp_; }
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
@@ -80,12 +89,33 @@ private:
     friend class World;
     void DetachFromParent();
 
+    struct WorldPose {
+        Mat4 matrix{1.0f};
+        Vec3 position{0, 0, 0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPose& Cached() const {
+        if (worldStale_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
+    // A stale parent always has stale children (a child is refreshed only
+    // after its parent), so marking can stop at the first stale transform.
+    void MarkStale();
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+
+    mutable WorldPose world_;
+    mutable Mat4 inverse_{1.0f};
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
+    std::uint64_t worldStamp_ = 0;
 };
 
 // A Ref to a Transform follows its GameObject's handle.

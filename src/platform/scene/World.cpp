@@ -78,6 +78,7 @@ void World::Attach(GameObject* root, SceneId scene, Transform* parent) {
     if (parent) {
         root->transform().parent_ = parent;
         parent->children_.push_back(&root->transform());
+        root->transform().MarkStale();
     } else {
         roots_.push_back(root);
     }
@@ -95,6 +96,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         to->transform().localPosition_ = from.transform().localPosition();
         to->transform().localRotation_ = from.transform().localRotation();
         to->transform().localScale_ = from.transform().localScale();
+        to->transform().MarkStale();
         remap.map[&from] = to;
         for (const auto& c : from.components()) {
             if (c->destroyPending()) continue;
@@ -115,6 +117,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
             GameObject* childCopy = copy(child->gameObject());
             childCopy->transform().parent_ = &to->transform();
             to->transform().children_.push_back(&childCopy->transform());
+            childCopy->transform().MarkStale();
         }
         return to;
     };
