@@ -24,9 +24,11 @@ const Registry& Registry::Global() {
         for (Describer describe : Queue()) {
             auto info = std::make_unique<TypeInfo>();
             describe(*info);
-            // These keys belong to the component entry itself in scene files.
+            // "type", "id" and "enabled" belong to the component entry itself in
+            // scene files, so such fields are written in its "fields" object,
+            // which no field may be named after.
             for (const auto& f : info->fields)
-                if (f.name == "type" || f.name == "id" || f.name == "enabled")
+                if (f.name == "fields")
                     log::Error("{} registers a field named '{}', which scene files cannot set", info->name, f.name);
             r.byName_[info->name] = info.get();
             r.byType_[info->type] = info.get();

@@ -91,6 +91,9 @@ void CollectPrefabs(const Json& object, const std::string& file, const std::file
 
 // ---- building ----------------------------------------------------------------
 
+// A component entry's sub-object of fields, for names the entry itself uses.
+constexpr const char* kNestedFields = "fields";
+
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "layer", "active", "position",
                                            "rotation", "scale", "components", "children",
                                            "prefab", "overrides"};
@@ -232,25 +235,37 @@ public:
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type" || key == "id" || key == "enabled") continue;
-            const FieldInfo* field = type.FindField(key);
-            if (!field) Fail(file, path, type.name + "." + key, "unknown field of " + type.name);
-            // A field read again (a prefab instance's override) replaces the value, and with it
-            // the places the earlier reading's references were to be written to: drop those.
-            std::vector<std::size_t>& earlier = fieldRefs_[{&component, key}];
-            for (std::size_t i : earlier) ctx_.pending()[i].assign = [](const RefTarget&) { return std::string(); };
-            earlier.clear();
-            const std::size_t before = ctx_.pending().size();
-            ctx_.where = file + ": " + path + ": " + type.name + "." + key;
-            try {
-                field->read(component, it.value(), ctx_);
-            } catch (const ReadError& e) {
-                Fail(file, path, type.name + "." + key, e.what());
+            if (key == kNestedFields) {
+                // Fields whose names the entry itself uses ("id") are written in here.
+                if (!it->is_object()) Fail(file, path, type.name + "." + key, "\"fields\" must be an object");
+                for (auto nested = it->begin(); nested != it->end(); ++nested)
+                    ReadField(component, type, nested.key(), nested.value(), file, path, idPrefix);
+                continue;
             }
-            for (std::size_t i = before; i < ctx_.pending().size(); ++i) {
-                ctx_.pending()[i].where = path + "\n" + type.name + "." + key + "\n" + file;
-                ctx_.pending()[i].id = idPrefix + ctx_.pending()[i].id;
-                fieldRefs_[{&component, key}].push_back(i);
-            }
+            ReadField(component, type, key, it.value(), file, path, idPrefix);
+        }
+    }
+
+    void ReadField(Component& component, const TypeInfo& type, const std::string& key, const Json& value,
+                   const std::string& file, const std::string& path, const std::string& idPrefix) {
+        const FieldInfo* field = type.FindField(key);
+        if (!field) Fail(file, path, type.name + "." + key, "unknown field of " + type.name);
+        // A field read again (a prefab instance's override) replaces the value, and with it
+        // the places the earlier reading's references were to be written to: drop those.
+        std::vector<std::size_t>& earlier = fieldRefs_[{&component, key}];
+        for (std::size_t i : earlier) ctx_.pending()[i].assign = [](const RefTarget&) { return std::string(); };
+        earlier.clear();
+        const std::size_t before = ctx_.pending().size();
+        ctx_.where = file + ": " + path + ": " + type.name + "." + key;
+        try {
+            field->read(component, value, ctx_);
+        } catch (const ReadError& e) {
+            Fail(file, path, type.name + "." + key, e.what());
+        }
+        for (std::size_t i = before; i < ctx_.pending().size(); ++i) {
+            ctx_.pending()[i].where = path + "\n" + type.name + "." + key + "\n" + file;
+            ctx_.pending()[i].id = idPrefix + ctx_.pending()[i].id;
+            fieldRefs_[{&component, key}].push_back(i);
         }
     }
 

@@ -13,6 +13,8 @@
 //     "overrides": [ { "path": "Mattress", "active": false,
 //                      "components": { "Renderer": { <field>: <value> } },
 //                      "add": [ <component> ], "children": [ <object> ] } ] }
+// A field named like a key of the component entry ("id", "type", "enabled")
+// goes in the entry's "fields" object: {"type": "MachineItem", "fields": {"id": "motor"}}.
 // References are {"ref": "<id>"}; ids inside a prefab instance are reached as
 // "<instance id>/<inner id>". Loading is all or nothing: the first error stops
 // it and nothing of the file enters the scene.

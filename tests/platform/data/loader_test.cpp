@@ -124,8 +124,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OverrideMissingChild",
                 R"({"objects": [{"prefab": "prefabs/crate.json", "overrides": [{"path": "Nope", "active": false}]}]})",
                 {"no child 'Nope'"}},
+        BadCase{"FieldsNotAnObject", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": 5}]}]})",
+                {"Recorder.fields", "must be an object"}},
+        BadCase{"UnknownNestedField",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"id": 1}}]}]})",
+                {"Recorder.id", "unknown field"}},
         BadCase{"HugeNumber", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})", {"object 'A'"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A field named like a key of the component entry is written in its "fields" object.
+TEST(SceneLoader, ReadsFieldsFromTheNestedFieldsObject) {
+    const auto file = std::filesystem::temp_directory_path() / "nl-nested-fields.json";
+    {
+        std::ofstream out(file);
+        out << R"({"objects": [{"name": "A", "components": [
+                 {"type": "Recorder", "id": "rec", "label": "top", "fields": {"value": 4, "text": "inner"}}]}]})";
+    }
+    World world(TestDataConfig());
+    ASSERT_TRUE(world.LoadSceneFile(file));
+    auto* r = world.Find("A")->GetComponent<Recorder>();
+    EXPECT_EQ(r->label, "top");
+    EXPECT_EQ(r->value, 4);
+    EXPECT_EQ(r->text, "inner");
+    std::filesystem::remove(file);
+}
 
 TEST(SceneLoader, AsyncLoadWaitsForActivation) {
     World world(TestDataConfig());
