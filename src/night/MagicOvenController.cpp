@@ -1,0 +1,5 @@
+#include "night/MagicOvenController.h"
+
+#include "platform/data/Registry.h"
+
+NL_REGISTER_COMPONENT(MagicOvenController) {}
