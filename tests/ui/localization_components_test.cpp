@@ -62,13 +62,13 @@ TEST(ChangeLanguage, ChoosingAnOptionRewritesEveryBoundTextWithoutReload) {
     Menu m;
     ASSERT_TRUE(m.Load());
     m.Frames(2);
-    m.runtime().UpdateLocalization("night_0_5");
+    m.runtime().UpdateLocalization("cutscene_1");
     m.languages().SetValue(0);  // the player picks Deutsch
     m.Frames(1);
     EXPECT_EQ(m.loc.selectedLocale()->code, "de");
     EXPECT_EQ(m.storedLocale(), 0);
     EXPECT_EQ(m.TextOf("Title"), "Spielen");
-    EXPECT_EQ(m.TextOf("MissionText"), "So ein Durcheinander! Nimm den Besen");
+    EXPECT_EQ(m.TextOf("MissionText"), "Hol die Milchflasche aus dem Kühlschrank");
     EXPECT_EQ(m.TextOf("NightTitle"), "Nacht 2");
 
     // The stored choice comes back at the next start of a scene with a chooser.

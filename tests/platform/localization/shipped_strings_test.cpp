@@ -46,8 +46,9 @@ TEST(ShippedStrings, CompleteInEveryLocale) {
     for (int level = 0; level <= 12; ++level)
         EXPECT_TRUE(loc.HasEntry("Game", "cutscene_" + std::to_string(level))) << level;
     EXPECT_TRUE(loc.HasEntry("Game", "Goto the TV launch and watch TV"));
-    for (const char* key : {"night_0_0", "night_1_0", "night_2_0", "night_3_0", "level_title", "night_title"})
-        EXPECT_TRUE(loc.HasEntry("Game", key)) << key;
+    for (const char* key : {"level_title", "night_title"}) EXPECT_TRUE(loc.HasEntry("Game", key)) << key;
+    for (const char* key : {"night_0_0", "night_1_0", "night_2_0", "night_3_0", "night_title"})
+        EXPECT_TRUE(loc.HasEntry("Night", key)) << key;
 }
 
 }  // namespace
