@@ -84,11 +84,24 @@ struct LightInfo {
     bool shadows = true;
 };
 
+// A lamp or a torch: lights what is near it, without shadows.
+struct LocalLight {
+    platform::Vec3 position{0, 0, 0};
+    platform::Vec3 direction{0, 0, 1};  // spot: the way it shines
+    platform::Vec3 color{1, 1, 1};      // already times the intensity
+    float range = 10;
+    float cosOuter = -2;  // spot: cosine of half the cone; below -1: a point light
+    float cosInner = -2;  // spot: full brightness inside this
+};
+// The shader takes this many; the scene's nearest to the camera win.
+constexpr int kMaxLocalLights = 4;
+
 struct DrawList {
     CameraView camera;
     platform::Vec3 ambient{0.35f, 0.35f, 0.4f};
     LightInfo light;
     bool haveLight = false;
+    std::vector<LocalLight> localLights;  // at most kMaxLocalLights
     platform::Vec3 fogColor{0.5f, 0.6f, 0.7f};
     float fogDensity = 0;  // exponential squared fog; 0: none
     std::vector<MeshItem> meshes;

@@ -59,6 +59,13 @@ uniform float uShadowTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+// Lamps and torches: position, the way a spot shines, colour, and (range, outer and
+// inner cone cosines; an outer cosine below -1 lights all round).
+uniform int uLocalCount;
+uniform vec3 uLocalPos[4];
+uniform vec3 uLocalDir[4];
+uniform vec3 uLocalColor[4];
+uniform vec3 uLocalShape[4];
 out vec4 fragColor;
 
 #if SHADOWS
@@ -99,7 +106,18 @@ void main() {
     // sun's light is bounced everywhere, shadow or not: rooms the sun never
     // reaches still show which way each surface faces.
     vec3 ambient = uAmbient * (1.0 + 0.2 * n.y) + uLightColor * (0.12 * ndotl);
-    vec3 color = base.rgb * (ambient + uLightColor * light);
+    vec3 lit = ambient + uLightColor * light;
+    for (int i = 0; i < uLocalCount; ++i) {
+        vec3 toLight = uLocalPos[i] - vWorld;
+        float dist = length(toLight);
+        vec3 l = toLight / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / uLocalShape[i].x, 0.0, 1.0);
+        float cone = uLocalShape[i].y < -1.0
+                         ? 1.0
+                         : smoothstep(uLocalShape[i].y, uLocalShape[i].z, dot(-l, uLocalDir[i]));
+        lit += uLocalColor[i] * (max(dot(n, l), 0.0) * fall * fall * cone);
+    }
+    vec3 color = base.rgb * lit;
 #endif
     color += uEmission;
 #if FOG
@@ -207,6 +225,13 @@ platform::Mat4 CameraView::Projection(float aspect) const {
 }
 
 enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8 };
+
+const char* const kLocalPos[kMaxLocalLights] = {"uLocalPos[0]", "uLocalPos[1]", "uLocalPos[2]", "uLocalPos[3]"};
+const char* const kLocalDir[kMaxLocalLights] = {"uLocalDir[0]", "uLocalDir[1]", "uLocalDir[2]", "uLocalDir[3]"};
+const char* const kLocalColor[kMaxLocalLights] = {"uLocalColor[0]", "uLocalColor[1]", "uLocalColor[2]",
+                                                  "uLocalColor[3]"};
+const char* const kLocalShape[kMaxLocalLights] = {"uLocalShape[0]", "uLocalShape[1]", "uLocalShape[2]",
+                                                  "uLocalShape[3]"};
 
 struct Pending {
     const MeshItem* item;
@@ -420,6 +445,15 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
         p->Set("uFogDensity", list.fogDensity);
         p->Set("uMainTex", 0);
         p->Set("uShadowMap", 1);
+        const int locals = static_cast<int>(std::min<std::size_t>(list.localLights.size(), kMaxLocalLights));
+        p->Set("uLocalCount", locals);
+        for (int i = 0; i < locals; ++i) {
+            const LocalLight& l = list.localLights[static_cast<std::size_t>(i)];
+            p->Set(kLocalPos[i], l.position);
+            p->Set(kLocalDir[i], l.direction);
+            p->Set(kLocalColor[i], l.color);
+            p->Set(kLocalShape[i], platform::Vec3(l.range, l.cosOuter, l.cosInner));
+        }
         return current;
     };
 

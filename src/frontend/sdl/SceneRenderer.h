@@ -1,6 +1,7 @@
 #pragma once
 // The 3D part of a frame: sky colour, every active mesh renderer lit by one
-// directional light plus ambient with a shadow map from that light, line
+// directional light plus ambient with a shadow map from that light, and by up to
+// four point or spot lights (lamps, the torch) without shadows, line
 // renderers as camera-facing ribbons and particles as billboards.
 #include <cstdint>
 #include <memory>
