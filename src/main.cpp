@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     std::string autoplay;
     std::string levels = "0-12";
     frontend::AutoplayOptions autoplayOptions;
-    cli.add_option("--autoplay", autoplay, "Let the bot play a mode headless (story)")
-        ->check(CLI::IsMember({"story"}));
+    cli.add_option("--autoplay", autoplay, "Let the bot play a mode headless (" +
+                                               fmt::format("{}", fmt::join(frontend::AutoplayModes(), ", ")) + ")")
+        ->check(CLI::IsMember(frontend::AutoplayModes()));
     cli.add_option("--levels", levels, "With --autoplay: the levels to play, A-B (default 0-12)");
     cli.add_option("--time-limit", autoplayOptions.timeLimit,
                    "With --autoplay: game seconds allowed per level (default 600)")
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
             std::cerr << "nightlight: " << error << "\n";
             return 2;
         }
+        autoplayOptions.mode = autoplay;
         return frontend::RunAutoplay(options, autoplayOptions);
     }
     if (!replay.empty()) {

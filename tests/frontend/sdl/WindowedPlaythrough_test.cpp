@@ -179,7 +179,7 @@ public:
     int aPresses = 0, bPresses = 0, stickTurns = 0;
 
 private:
-    // The bot's finger numbers (AutoplayBot.cpp).
+    // The bot's finger numbers (bot/PlayerBot.h).
     static constexpr int kBotLookFinger = 1;
     static constexpr int kBotTapFinger = 2;
 
