@@ -17,6 +17,7 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
     vertices_ = std::move(vertices);
     if (resized) {
         if (!normals_.empty() && normals_.size() != vertices_.size()) normals_.clear();
+        if (boneWeights_.size() != vertices_.size()) boneIndices_.clear(), boneWeights_.clear();
         for (int c = 0; c < kUVChannels; ++c)
             if (!uvs_[c].empty() && uvs_[c].size() != vertices_.size()) ClearUVs(c);
         const int n = vertexCount();
@@ -29,6 +30,18 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
     }
     RecalculateBounds();
     ++version_;
+}
+
+bool Mesh::SetBoneWeights(std::vector<glm::ivec4> indices, std::vector<Vec4> weights) {
+    if (indices.size() != weights.size() || (!weights.empty() && weights.size() != vertices_.size())) {
+        log::Error("Mesh {}: {} bone indices and {} weights for {} vertices; skinning left as it was",
+                   NameOf(*this), indices.size(), weights.size(), vertices_.size());
+        return false;
+    }
+    boneIndices_ = std::move(indices);
+    boneWeights_ = std::move(weights);
+    ++version_;
+    return true;
 }
 
 bool Mesh::SetNormals(std::vector<Vec3> normals) {

@@ -67,6 +67,16 @@ public:
     // Every sub-mesh's triangles, in order.
     std::vector<int> triangles() const;
 
+    // Skinning: per vertex up to four joints (indices into the renderer's
+    // bones) and their weights, and one bind pose (the inverse bind matrix)
+    // per joint. False (and an error in the log) unless there is one entry
+    // per vertex, or none.
+    const std::vector<glm::ivec4>& boneIndices() const { return boneIndices_; }
+    const std::vector<Vec4>& boneWeights() const { return boneWeights_; }
+    bool SetBoneWeights(std::vector<glm::ivec4> indices, std::vector<Vec4> weights);
+    std::vector<Mat4> bindposes;
+    bool skinned() const { return !boneWeights_.empty(); }
+
     const Bounds& bounds() const { return bounds_; }
     void RecalculateBounds();
 
@@ -84,6 +94,8 @@ private:
     std::array<std::vector<Vec4>, kUVChannels> uvs_;
     std::array<int, kUVChannels> uvDims_{};
     std::vector<std::vector<int>> subMeshes_{1};
+    std::vector<glm::ivec4> boneIndices_;
+    std::vector<Vec4> boneWeights_;
     Bounds bounds_;
     std::uint64_t version_ = 0;
 };

@@ -298,9 +298,41 @@ MeshPtr RenderAssets::LoadMesh(std::string_view nameOrPath, std::string_view whe
     return mesh;
 }
 
+ModelPtr RenderAssets::LoadModel(std::string_view path, std::string& error) {
+    const std::string rel(path);
+    if (auto it = models_.find(rel); it != models_.end()) return it->second;
+    if (!IsRelativeInside(rel)) {
+        error = "'" + rel + "' is not a path inside the assets folder";
+        return nullptr;
+    }
+    ModelPtr model = LoadModelFile(assetsDir / rel, rel, error);
+    if (model) models_.emplace(rel, model);
+    return model;
+}
+
 }  // namespace platform::render
 
 namespace platform::data {
+
+void FieldCodec<render::ModelPtr>::Read(const Json& j, render::ModelPtr& m, ReadContext& ctx) {
+    m = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string() || j.get<std::string>().empty())
+        throw ReadError(std::string("expected the path of a model file, got ") + JsonKind(j));
+    std::string error;
+    if (ctx.world()) {
+        m = render::RenderAssets::Of(*ctx.world()).LoadModel(j.get<std::string>(), error);
+    } else {
+        render::RenderAssets once;
+        once.assetsDir = ctx.assetsDir;
+        m = once.LoadModel(j.get<std::string>(), error);
+    }
+    if (!m) throw ReadError("model " + error);
+}
+
+Json FieldCodec<render::ModelPtr>::Write(const render::ModelPtr& m) {
+    return m ? Json(m->assetPath) : Json(nullptr);
+}
 
 void FieldCodec<render::MaterialPtr>::Read(const Json& j, render::MaterialPtr& m, ReadContext& ctx) {
     m = nullptr;

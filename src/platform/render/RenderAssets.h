@@ -11,6 +11,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Model.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/Subsystem.h"
 
@@ -34,6 +35,12 @@ public:
     // A primitive's name ("Cube") or a mesh file below the assets folder ("meshes/crib.json").
     MeshPtr LoadMesh(std::string_view nameOrPath, std::string_view where = {});
 
+    // A model file below the assets folder ("models/player.glb"), read once.
+    // Null with `error` naming the file and the place when it is missing,
+    // outside the assets folder or broken; broken files are not kept, so a
+    // fixed file is read on the next try.
+    ModelPtr LoadModel(std::string_view path, std::string& error);
+
     // Where assets are read from (the World's assets folder once bound).
     std::filesystem::path assetsDir;
 
@@ -41,6 +48,7 @@ private:
     std::map<std::string, MaterialPtr, std::less<>> materials_;
     std::map<std::string, MeshPtr, std::less<>> meshes_;
     std::map<PrimitiveType, MeshPtr> primitives_;
+    std::map<std::string, ModelPtr, std::less<>> models_;
 };
 
 // The magenta stand-in, named after what could not be loaded.
@@ -73,6 +81,15 @@ struct FieldCodec<render::MeshPtr> {
     static void Read(const Json& j, render::MeshPtr& m, ReadContext& ctx);
     static Json Write(const render::MeshPtr& m);
     static void Remap(render::MeshPtr&, const RefRemap&) {}
+};
+
+// A model field: the model file's path below the assets folder; null for none.
+// A missing or broken model fails the load with the file and the place.
+template <>
+struct FieldCodec<render::ModelPtr> {
+    static void Read(const Json& j, render::ModelPtr& m, ReadContext& ctx);
+    static Json Write(const render::ModelPtr& m);
+    static void Remap(render::ModelPtr&, const RefRemap&) {}
 };
 
 }  // namespace platform::data
