@@ -19,6 +19,8 @@ struct MeshVertex {
     platform::Vec2 uv;
     platform::Vec4 color;
     platform::Vec3 smoothNormal;  // texture channel 3 when the outline prepared it, else 0
+    platform::Vec4 joints{0};     // skinned meshes: up to four joint indices
+    platform::Vec4 weights{0};    // and their weights
 };
 
 // Fills the vertices and one index list per sub-mesh; called only when the
@@ -60,6 +62,9 @@ struct MeshItem {
     bool castShadows = true;
     bool receiveShadows = true;
     int stencil = 0;  // non-zero: written to the stencil buffer (outlines)
+    // Skinned meshes: the joint matrices of this frame (Skinning.h); empty
+    // for a rigid mesh.
+    std::vector<platform::Mat4> joints;
 };
 
 struct LineItem {

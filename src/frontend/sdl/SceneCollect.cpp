@@ -18,6 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Skinning.h"
 #include "platform/scene/World.h"
 
 namespace frontend::sdl {
@@ -66,6 +67,8 @@ MeshFill FillFrom(const render::Mesh& mesh) {
         const auto& nor = mesh.normals();
         const auto uv = mesh.GetUVs2(0);
         const auto smooth = mesh.uvDimension(3) >= 3 ? mesh.GetUVs3(3) : std::vector<Vec3>{};
+        const auto& joints = mesh.boneIndices();
+        const auto& weights = mesh.boneWeights();
         v.resize(pos.size());
         for (std::size_t i = 0; i < pos.size(); ++i) {
             v[i].position = pos[i];
@@ -73,6 +76,10 @@ MeshFill FillFrom(const render::Mesh& mesh) {
             v[i].uv = i < uv.size() ? uv[i] : platform::Vec2(0);
             v[i].color = {1, 1, 1, 1};
             v[i].smoothNormal = i < smooth.size() ? smooth[i] : Vec3(0);
+            if (i < weights.size()) {
+                v[i].joints = Vec4(joints[i]);
+                v[i].weights = weights[i];
+            }
         }
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const auto& tris = mesh.GetTriangles(s);
@@ -144,6 +151,15 @@ void KeepViewInside(platform::World& world, CameraView& view) {
         view.position = inside - forward * keep;
         return;
     }
+}
+
+// The joint matrices a skinned renderer draws with; none (a rigid draw) when
+// the mesh carries no skin or has more joints than the shader holds.
+std::vector<platform::Mat4> SkinJoints(const render::SkinnedMeshRenderer& r) {
+    if (!r.sharedMesh || !r.sharedMesh->skinned() || r.bones.empty() ||
+        static_cast<int>(r.bones.size()) > render::kMaxJoints)
+        return {};
+    return render::JointMatrices(r);
 }
 
 }  // namespace
@@ -236,7 +252,11 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
             continue;
         }
         render::MeshPtr meshPtr;
-        if (auto* skinned = dynamic_cast<render::SkinnedMeshRenderer*>(r)) meshPtr = skinned->sharedMesh;
+        std::vector<platform::Mat4> joints;
+        if (auto* skinned = dynamic_cast<render::SkinnedMeshRenderer*>(r)) {
+            meshPtr = skinned->sharedMesh;
+            joints = SkinJoints(*skinned);
+        }
         else if (auto* filter = r->GetComponent<render::MeshFilter>()) meshPtr = filter->sharedMesh;
         const render::Mesh* mesh = meshPtr.get();
         if (!mesh || mesh->vertexCount() == 0) continue;
@@ -248,6 +268,9 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         item.model = r->transform().localToWorldMatrix();
         item.boundsCenter = mesh->bounds().center;
         item.boundsRadius = glm::length(mesh->bounds().extents) + 1e-3f;
+        // A posed body reaches past its bind-pose box (arms up, a stride).
+        if (!joints.empty()) item.boundsRadius *= 1.5f;
+        item.joints = std::move(joints);
         for (const auto& m : r->sharedMaterials) item.materials.push_back(ToDraw(m.get(), textures));
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;

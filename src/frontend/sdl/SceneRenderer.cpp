@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "frontend/sdl/DrawList.h"
+#include "frontend/sdl/SkinnedDraw.h"
 #include "platform/scene/World.h"
 
 namespace frontend::sdl {
@@ -31,9 +33,12 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec3 pos = aPos;
+    vec3 nor = aNormal;
+    SKIN(pos, nor);
+    vec4 world = uModel * vec4(pos, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * nor;
     vUv = aUv * uTiling + uOffset;
     vColor = aColor;
     vLight = uLightViewProj * world;
@@ -128,11 +133,19 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 330 core
+// Vertex shaders below start at their declarations: VertexHead and the
+// skinning lines go in front, with or without SKINNED.
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() {
+    vec3 pos = aPos;
+    vec3 nor = aNormal;
+    SKIN(pos, nor);
+    gl_Position = uLightViewProj * uModel * vec4(pos, 1.0);
+}
 )";
 
 const char* kDepthFragment = R"(#version 330 core
@@ -142,7 +155,7 @@ void main() {}
 // The outline's fill pass: the mesh pushed out along its (smooth) normals by
 // a width measured in pixels of a 720-line screen, so it looks the same at
 // any window size.
-const char* kOutlineVertex = R"(#version 330 core
+const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 4) in vec3 aSmooth;
@@ -152,8 +165,10 @@ uniform mat4 uViewProj;
 uniform float uWidth;
 uniform vec2 uScreen;
 void main() {
+    vec3 pos = aPos;
     vec3 n = dot(aSmooth, aSmooth) > 1e-8 ? aSmooth : aNormal;
-    vec4 clip = uViewProj * uModel * vec4(aPos, 1.0);
+    SKIN(pos, n);
+    vec4 clip = uViewProj * uModel * vec4(pos, 1.0);
     vec4 clipN = uViewProj * vec4(normalize(uNormalMatrix * n), 0.0);
     float len = length(clipN.xy);
     if (len > 1e-6) clip.xy += clipN.xy / len * uWidth * 2.0 / uScreen * clip.w * (uScreen.y / 720.0);
@@ -224,7 +239,15 @@ platform::Mat4 CameraView::Projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
-enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8 };
+enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8, kSkinned = 16 };
+
+// Builds a vertex shader body (kDepthVertex, kOutlineVertex) as its rigid or
+// skinned variant.
+bool BuildVariant(Program& p, const char* name, bool skinned, const char* vertex, const char* fragment,
+                  std::string& error) {
+    const std::string vs = VertexHead(skinned) + kSkinningGlsl + vertex;
+    return p.Build(name, vs.c_str(), fragment, error);
+}
 
 const char* const kLocalPos[kMaxLocalLights] = {"uLocalPos[0]", "uLocalPos[1]", "uLocalPos[2]", "uLocalPos[3]"};
 const char* const kLocalDir[kMaxLocalLights] = {"uLocalDir[0]", "uLocalDir[1]", "uLocalDir[2]", "uLocalDir[3]"};
@@ -243,6 +266,7 @@ struct Pending {
 
 struct SceneRenderer::Impl {
     Program depth, flat, outline;
+    Program depthSkinned, outlineSkinned;
     int width = 1, height = 1;
     std::unordered_map<int, std::unique_ptr<Program>> lit;  // by LitFeature bits
     std::string litError;
@@ -276,13 +300,14 @@ SceneRenderer::~SceneRenderer() = default;
 
 Program* SceneRenderer::Impl::Lit(int f) {
     if (auto it = lit.find(f); it != lit.end()) return it->second.get();
-    std::string defines = "#version 330 core\n";
+    std::string defines;
     defines += std::string("#define SHADOWS ") + (f & kShadows ? "1" : "0") + "\n";
     defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
     defines += std::string("#define TEXTURE ") + (f & kTexture ? "1" : "0") + "\n";
     defines += std::string("#define UNLIT ") + (f & kUnlit ? "1" : "0") + "\n";
     auto p = std::make_unique<Program>();
-    const std::string vs = defines + kLitVertex, fs = defines + kLitFragment;
+    const std::string vs = VertexHead(f & kSkinned) + defines + kSkinningGlsl + kLitVertex;
+    const std::string fs = "#version 330 core\n" + defines + kLitFragment;
     if (!p->Build("lit", vs.c_str(), fs.c_str(), litError)) p.reset();
     return (lit[f] = std::move(p)).get();
 }
@@ -293,9 +318,13 @@ bool SceneRenderer::Init(std::string& error) {
         error = impl_->litError;
         return false;
     }
-    if (!impl_->depth.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
+    if (!BuildVariant(impl_->depth, "shadow", false, kDepthVertex, kDepthFragment, error)) return false;
+    if (!BuildVariant(impl_->depthSkinned, "shadow skinned", true, kDepthVertex, kDepthFragment, error))
+        return false;
     if (!impl_->flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
-    if (!impl_->outline.Build("outline", kOutlineVertex, kOutlineFragment, error)) return false;
+    if (!BuildVariant(impl_->outline, "outline", false, kOutlineVertex, kOutlineFragment, error)) return false;
+    if (!BuildVariant(impl_->outlineSkinned, "outline skinned", true, kOutlineVertex, kOutlineFragment, error))
+        return false;
     const unsigned char white[4] = {255, 255, 255, 255};
     impl_->white = MakeRgbaTexture(1, 1, white, false);
     impl_->flatVao = MakeVertexArray();
@@ -343,6 +372,12 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(32));
         glEnableVertexAttribArray(4);
         glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(48));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, joints)));
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, weights)));
     } else {
         glBindVertexArray(m.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo.get());
@@ -395,8 +430,10 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, Frame
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    depth.Use();
-    depth.Set("uLightViewProj", lightViewProj);
+    for (Program* p : {&depth, &depthSkinned}) {
+        p->Use();
+        p->Set("uLightViewProj", lightViewProj);
+    }
     for (const MeshItem& item : list.meshes) {
         if (!item.castShadows) continue;
         bool opaque = false;
@@ -405,7 +442,10 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, Frame
         if (!opaque && !item.materials.empty()) continue;
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
-        depth.Set("uModel", item.model);
+        Program& caster = item.joints.empty() ? depth : depthSkinned;
+        caster.Use();
+        caster.Set("uModel", item.model);
+        if (!item.joints.empty()) SetJoints(caster, item.joints);
         glBindVertexArray(mesh->vao.get());
         for (const auto& [first, count] : mesh->submeshes)
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -428,7 +468,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
     auto use = [&](int features) {
         if (features == currentFeatures) return current;
         Program* p = Lit(features);
-        if (!p) p = Lit(features & kUnlit);  // a variant that will not build falls back to plain
+        if (!p) p = Lit(features & (kUnlit | kSkinned));  // a variant that will not build falls back to plain
         if (!p) return current = nullptr;
         currentFeatures = features;
         current = p;
@@ -464,9 +504,11 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
         else if (shadowsOn && item.receiveShadows) features |= kShadows;
         if (list.fogDensity > 0) features |= kFog;
         if (m.texture) features |= kTexture;
+        if (!item.joints.empty()) features |= kSkinned;
         Program* p = use(features);
         if (!p) return;
         p->Set("uModel", item.model);
+        if (!item.joints.empty()) SetJoints(*p, item.joints);
         glUniformMatrix3fv(p->Uniform("uNormalMatrix"), 1, GL_FALSE,
                            &glm::mat3(glm::transpose(glm::inverse(item.model)))[0][0]);
         p->Set("uColor", m.color);
@@ -549,21 +591,25 @@ void SceneRenderer::Impl::DrawOutlines(const std::vector<Pending>& passes, const
         glDepthFunc(m.depthFunc);
         if (m.pass == DrawMaterial::Pass::OutlineMask) {
             // Marks the object's pixels; no colour.
-            depth.Use();
-            depth.Set("uLightViewProj", viewProj);
-            depth.Set("uModel", p.item->model);
+            Program& mask = p.item->joints.empty() ? depth : depthSkinned;
+            mask.Use();
+            mask.Set("uLightViewProj", viewProj);
+            mask.Set("uModel", p.item->model);
+            if (!p.item->joints.empty()) SetJoints(mask, p.item->joints);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glStencilFunc(GL_ALWAYS, 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         } else {
-            outline.Use();
-            outline.Set("uViewProj", viewProj);
-            outline.Set("uModel", p.item->model);
-            glUniformMatrix3fv(outline.Uniform("uNormalMatrix"), 1, GL_FALSE,
+            Program& fill = p.item->joints.empty() ? outline : outlineSkinned;
+            fill.Use();
+            fill.Set("uViewProj", viewProj);
+            fill.Set("uModel", p.item->model);
+            glUniformMatrix3fv(fill.Uniform("uNormalMatrix"), 1, GL_FALSE,
                                &glm::mat3(glm::transpose(glm::inverse(p.item->model)))[0][0]);
-            outline.Set("uWidth", m.outlineWidth);
-            outline.Set("uScreen", platform::Vec2(width, height));
-            outline.Set("uColor", m.color);
+            fill.Set("uWidth", m.outlineWidth);
+            fill.Set("uScreen", platform::Vec2(width, height));
+            fill.Set("uColor", m.color);
+            if (!p.item->joints.empty()) SetJoints(fill, p.item->joints);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glStencilFunc(GL_NOTEQUAL, 1, 0xFF);

@@ -318,6 +318,7 @@ void Animator::Evaluate(float deltaTime) {
             break;
         }
     }
+    ApplyPose();
     if (pendingEvents_.empty()) return;
     // Calls by name, as a button would make them, to every component of this
     // object that has the method.

@@ -13,8 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/scene/Component.h"
+
+namespace platform::render {
+class ModelInstance;
+}
 
 namespace platform::animation {
 
@@ -62,7 +67,13 @@ public:
     void OnDisable() override;
 
     // Advances every layer by `deltaTime` seconds; called by AnimationSystem.
+    // Then poses the model (the first ModelInstance on this object or below)
+    // with the states' clips, cross-fading during transitions, and applies
+    // the rig constraints under this object.
     void Evaluate(float deltaTime);
+
+    // The model this animator poses, or null.
+    render::ModelInstance* model();
 
 private:
     struct Value {
@@ -90,12 +101,18 @@ private:
     void Advance(const AnimatorLayer& layer, int state, float& time, bool& fresh, float dt);
     void Enter(LayerState& ls, int state, float time);
     AnimatorStateInfo Info(int layer, int state, float time) const;
+    void ApplyPose();
+    void SampleState(const AnimatorState& state, float time, Pose& out);
 
     AnimatorControllerPtr bound_;  // the controller the runtime was built for
     std::vector<Value> values_;
     std::vector<LayerState> layers_;
     std::set<std::string> reported_;
     std::vector<const AnimationEvent*> pendingEvents_;
+    Ref<render::ModelInstance> model_;
+    bool modelSearched_ = false;
+    std::vector<NodePose> rest_;
+    Pose pose_, layerPose_, nextPose_, motionPose_;
 };
 
 }  // namespace platform::animation

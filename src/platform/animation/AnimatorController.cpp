@@ -128,7 +128,7 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string w = fmt::format("{}.states[{}]", where, i);
         const data::Json& s = states[i];
-        OnlyKeys(s, {"name", "duration", "speed", "loop", "blend", "events"}, w);
+        OnlyKeys(s, {"name", "duration", "speed", "loop", "blend", "events", "clip", "motions"}, w);
         AnimatorState state;
         state.name = String(s, "name", w, true);
         if (state.name == "any")
@@ -144,11 +144,24 @@ void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer
             OnlyKeys(*b, {"x", "y"}, w + ".blend");
             for (auto [key, slot] :
                  {std::pair{"x", &state.blendX}, std::pair{"y", &state.blendY}}) {
+                if (std::string_view(key) == "y" && !Member(*b, "y")) continue;
                 const std::string name = String(*b, key, w + ".blend", true);
                 *slot = ParameterIndex(c, name, w + ".blend." + key);
                 if (c.parameters[*slot].type != AnimatorParameterType::Float)
                     Fail(w + ".blend." + key, fmt::format("\"{}\" is not a float parameter", name));
             }
+        }
+        if (Member(s, "clip")) state.motions.push_back({String(s, "clip", w, true), 0, 0});
+        const data::Json& motions = List(s, "motions", w);
+        if (!motions.empty() && !state.motions.empty())
+            Fail(w, "a state has either a \"clip\" or \"motions\", not both");
+        if (!motions.empty() && state.blendX < 0)
+            Fail(w + ".motions", "a blend of motions needs \"blend\" parameters");
+        for (std::size_t m = 0; m < motions.size(); ++m) {
+            const std::string wm = fmt::format("{}.motions[{}]", w, m);
+            OnlyKeys(motions[m], {"clip", "x", "y"}, wm);
+            state.motions.push_back({String(motions[m], "clip", wm, true), Number(motions[m], "x", wm, 0),
+                                     Number(motions[m], "y", wm, 0)});
         }
         const data::Json& events = List(s, "events", w);
         for (std::size_t e = 0; e < events.size(); ++e) {

@@ -39,14 +39,24 @@ struct AnimationEvent {
     data::Json argument;  // null: no argument
 };
 
+// A clip of the animated model and, in a blend state, the point of the blend
+// parameters at which it plays alone.
+struct AnimatorMotion {
+    std::string clip;
+    float x = 0, y = 0;
+};
+
 struct AnimatorState {
     std::string name;
     float duration = 1;  // seconds of one pass at speed 1
     float speed = 1;
     bool loop = false;
-    // A 2-D blend state records which float parameters place it; the engine
-    // draws no poses, so nothing blends.
+    // A blend state's float parameters (y may be absent: a 1-D blend); its
+    // motions blend by how near each one's point lies to the parameters.
     int blendX = -1, blendY = -1;
+    // What the state plays on the animator's model: none (the pose is left
+    // alone), one clip, or a blend of several.
+    std::vector<AnimatorMotion> motions;
     std::vector<AnimationEvent> events;
 };
 

@@ -12,6 +12,7 @@ NL_REGISTER_COMPONENT(Rig) {
 NL_REGISTER_COMPONENT(MultiAimConstraint) {
     t.Field("weight", &MultiAimConstraint::weight);
     t.Field("constrainedObject", &MultiAimConstraint::constrainedObject);
+    t.Field("constrainedBone", &MultiAimConstraint::constrainedBone);
     t.Field("sourceObjects", &MultiAimConstraint::sourceObjects);
     t.Field("aimAxis", &MultiAimConstraint::aimAxis);
 }
@@ -23,6 +24,9 @@ NL_REGISTER_COMPONENT(TwoBoneIKConstraint) {
     t.Field("tip", &TwoBoneIKConstraint::tip);
     t.Field("target", &TwoBoneIKConstraint::target);
     t.Field("hint", &TwoBoneIKConstraint::hint);
+    t.Field("rootBone", &TwoBoneIKConstraint::rootBone);
+    t.Field("midBone", &TwoBoneIKConstraint::midBone);
+    t.Field("tipBone", &TwoBoneIKConstraint::tipBone);
 }
 
 std::vector<RigConstraint*> Rig::constraints() const {

@@ -1,0 +1,96 @@
+// The part of the animator that moves bones: samples each layer's states at
+// their times, cross-fades a transition under way, writes the pose into the
+// model's node objects, then lets the rig constraints bend it.
+#include <cmath>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/RigConstraint.h"
+#include "platform/render/ModelInstance.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform::animation {
+namespace {
+
+// Seconds into a clip for a state `normalizedTime` passes in, at the
+// state's own duration: a looping state wraps each clip at its own length
+// (idle and walk cycles need not be equally long), a one-shot holds its end.
+float ClipTime(const AnimatorState& s, const AnimationClip& clip, float normalizedTime) {
+    if (clip.length <= 0) return 0;
+    const float seconds = std::max(0.0f, normalizedTime) * s.duration;
+    return s.loop ? std::fmod(seconds, clip.length) : std::min(seconds, clip.length);
+}
+
+}  // namespace
+
+render::ModelInstance* Animator::model() {
+    if (!modelSearched_ || !model_) {
+        modelSearched_ = true;
+        model_ = gameObject().GetComponentInChildren<render::ModelInstance>(true);
+    }
+    return model_.get();
+}
+
+void Animator::SampleState(const AnimatorState& state, float time, Pose& out) {
+    out.Reset(rest_);
+    const render::ModelInstance* instance = model_.get();
+    if (!instance || state.motions.empty()) return;
+    const render::Model& m = *instance->model;
+    if (state.motions.size() == 1 || state.blendX < 0) {
+        if (const AnimationClip* clip = m.FindClip(state.motions[0].clip))
+            clip->Sample(ClipTime(state, *clip, time), out);
+        return;
+    }
+    // Inverse squared distance from the parameters to each motion's point: a
+    // motion exactly there plays alone, between points the near ones lead.
+    const float x = values_[state.blendX].f, y = state.blendY >= 0 ? values_[state.blendY].f : 0.0f;
+    float total = 0;
+    bool first = true;
+    for (const AnimatorMotion& motion : state.motions) {
+        const float dx = motion.x - x, dy = motion.y - y, d2 = dx * dx + dy * dy;
+        const float w = d2 < 1e-8f ? 1e8f : 1.0f / d2;
+        const AnimationClip* clip = m.FindClip(motion.clip);
+        if (!clip) continue;
+        if (first) {
+            clip->Sample(ClipTime(state, *clip, time), out);
+            total = w;
+            first = false;
+            continue;
+        }
+        motionPose_.Reset(rest_);
+        clip->Sample(ClipTime(state, *clip, time), motionPose_);
+        total += w;
+        BlendPoses(out, motionPose_, w / total);
+    }
+}
+
+void Animator::ApplyPose() {
+    render::ModelInstance* instance = model();
+    if (!instance || !instance->model || !instance->built()) return;
+    const render::Model& m = *instance->model;
+    if (rest_.size() != m.nodes.size()) rest_ = m.RestPose();
+    for (std::size_t l = 0; l < layers_.size(); ++l) {
+        const AnimatorLayer& layer = bound_->layers[l];
+        const LayerState& ls = layers_[l];
+        SampleState(layer.states[ls.state], ls.time, layerPose_);
+        if (ls.next >= 0) {
+            SampleState(layer.states[ls.next], ls.nextTime, nextPose_);
+            const float t = ls.blendDuration > 0 ? ls.blendElapsed / ls.blendDuration : 1.0f;
+            BlendPoses(layerPose_, nextPose_, t);
+        }
+        if (l == 0) std::swap(pose_, layerPose_);
+        else BlendPoses(pose_, layerPose_, layer.weight);
+    }
+    const std::size_t n = std::min(pose_.nodes.size(), instance->nodes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!pose_.touched[i]) continue;  // nodes no clip moves stay where code put them
+        Transform* t = instance->nodes[i].get();
+        if (!t) continue;
+        t->SetLocalPosition(pose_.nodes[i].translation);
+        t->SetLocalRotation(pose_.nodes[i].rotation);
+        t->SetLocalScale(pose_.nodes[i].scale);
+    }
+    for (RigConstraint* c : gameObject().GetComponentsInChildren<RigConstraint>())
+        if (c->enabled()) c->Solve(*instance);
+}
+
+}  // namespace platform::animation
