@@ -14,7 +14,8 @@ public:
     explicit TextureCache(std::filesystem::path assetsDir = {}) : assetsDir_(std::move(assetsDir)) {}
     void SetAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
     // 0 when the image cannot be used. `name` is relative to the assets folder
-    // ("textures/wood.png"); a name without extension tries .png and .jpg.
+    // ("textures/wood.png"); a name without extension tries .png and .jpg;
+    // "models/x.glb#2" is image 2 inside that model file.
     GLuint Get(const std::string& name);
     void Clear() { textures_.clear(); }
 
