@@ -9,6 +9,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 class NewModeManager;
@@ -38,4 +39,8 @@ public:
     void StartDialogueStatic();
     void TypeLineStatic();
     void SkipNext();
+
+private:
+    platform::ui::Button* SkipButton() const;
+    RuntimeTextLocalization* Localizer();
 };

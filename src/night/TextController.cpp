@@ -84,3 +84,16 @@ void TextController::Level1Analytics(std::string) {}
 platform::Routine TextController::UpdateScoreAfterTime(float, int) {
     co_return;
 }
+void TextController::Night0Step(int) {}
+void TextController::Night1Step(int) {}
+void TextController::Night2Step(int) {}
+void TextController::Night3Step(int) {}
+void TextController::AdvancePath() {}
+void TextController::AdvancePath(std::vector<Object>&, int&, const char*) {}
+void TextController::SetOutlines(std::vector<Ref<MyOutLine>>&, bool, const char*, bool) {}
+void TextController::ShowNightTitle(int) {}
+void TextController::ShowPathLine(bool) {}
+void TextController::Switch(const Object&, bool, const char*) {}
+void TextController::SwitchBoxCollider(platform::GameObject*, bool, const char*) {}
+NewModeManager* TextController::Manager() { return nullptr; }
+std::string TextController::Where() const { return {}; }

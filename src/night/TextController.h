@@ -76,4 +76,27 @@ public:
     void TrueRecipe();
     void Level1Analytics(std::string missionText);
     platform::Routine UpdateScoreAfterTime(float time, int index);
+
+private:
+    void Night0Step(int step);
+    void Night1Step(int step);
+    void Night2Step(int step);
+    void Night3Step(int step);
+    // The path advance of the night whose chain runs.
+    void AdvancePath();
+    void AdvancePath(std::vector<Object>& list, int& position, const char* listName);
+    // Every outline of the list on or off. Pieces already cleaned away are
+    // skipped quietly where `cleanedAway` allows it; elsewhere a missing
+    // entry is a scene error.
+    void SetOutlines(std::vector<Ref<MyOutLine>>& list, bool on, const char* listName,
+                     bool cleanedAway = false);
+    void ShowNightTitle(int number);
+    void ShowPathLine(bool shown);
+    void Switch(const Object& object, bool on, const char* field);
+    void SwitchBoxCollider(platform::GameObject* object, bool on, const char* field);
+    NewModeManager* Manager();
+    // "night 0 step 3" while a step runs, else where the chain stands.
+    std::string Where() const;
+
+    int stepInProgress_ = -1;
 };
