@@ -19,6 +19,7 @@ NL_REGISTER_COMPONENT(Dialogue) {
     t.Field("nextDialouge", &Dialogue::nextDialouge);
     t.Field("tickSound", &Dialogue::tickSound);
     t.Field("textSpeed", &Dialogue::textSpeed);
+    t.Method("StartDialougeShow", &Dialogue::StartDialougeShow);
     t.Method("StartDialogueStatic", &Dialogue::StartDialogueStatic);
     t.Method("TypeLineStatic", &Dialogue::TypeLineStatic);
     t.Method("SkipNext", &Dialogue::SkipNext);
