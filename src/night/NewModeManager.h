@@ -151,4 +151,9 @@ public:
     platform::Routine NightFinishAfterTime();
     platform::Routine PlayerControlsTrueAfterTime(float time);
     platform::Routine SetupCamAfterTime(float time, platform::GameObject* cam);
+
+private:
+    // Sequences that would hand the controls back; a failed night stops them.
+    platform::RoutineId doorFade_ = 0, doorGameplay_ = 0, camTour_ = 0, controlsBack_ = 0;
+    bool finished_ = false;  // the night is won: its countdown can no longer fail it
 };

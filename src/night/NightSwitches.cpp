@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
+#include "rendering/MyOutLine.h"
 
 namespace night {
 
@@ -50,10 +51,8 @@ void SetAnimatorEnabled(platform::GameObject& object, bool on, std::string_view 
 }
 
 void SetOutline(platform::GameObject& object, bool on, std::string_view who) {
-    // TODO(outline): switch the object's MyOutLine once rendering/MyOutLine.h lands.
-    (void)object;
-    (void)on;
-    (void)who;
+    if (auto* outline = Need<MyOutLine>(object, who, on ? "light up" : "put out"))
+        outline->SetEnabled(on);
 }
 
 }  // namespace night
