@@ -58,6 +58,7 @@ public:
         GameManager::nightIndex = nightIndex;
         if (!world_->LoadSceneIndexNow(3))
             throw std::runtime_error("the night fixture did not load");
+        world_->Step(kFrame);  // every component has started: the first mission step is shown
     }
     ~ManagerScene() {
         world_.reset();

@@ -12,7 +12,6 @@
 #include "night/NewModeInteractController.h"
 #include "night/NewModeManager.h"
 #include "night/TextController.h"
-#include "night/TimeMachineController.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -79,7 +78,83 @@ TEST(NightHands, UsingNothingOrAnEmptyHandedTimeMachineChangesNothing) {
     EXPECT_TRUE(s.Shown("TimeMachine"));
 }
 
+// ---- doors ----------------------------------------------------------------------
+
+TEST(NightHands, TheFridgeDoorAdvancesTheMissionOnce) {
+    ManagerScene s(1);
+    const int step = MissionStep(s);
+    Use(s, "Fridge");
+    auto& fridge = s.Get<NewModeDoorController>("Fridge");
+    EXPECT_TRUE(fridge.isOpen());
+    EXPECT_FALSE(fridge.isFridge);
+    EXPECT_FALSE(s.Get<platform::BoxCollider>("Fridge").enabled());
+    EXPECT_EQ(MissionStep(s), step + 1);
+
+    // The open door's zone still answers the cross-hair; using it again
+    // moves the mission no further.
+    s.Aim("Fridge");
+    Hands(s).InteractItem();
+    EXPECT_EQ(MissionStep(s), step + 1);
+}
+
+TEST(NightHands, TheOuterDoorRunsTheDoorSequenceOnItsTimeline) {
+    ManagerScene s(3);
+    platform::log::LogCapture log;
+    NewModeManager& gm = s.Get<NewModeManager>("NewModeManager");
+    gm.SetupLockedDoor();
+    EXPECT_EQ(s.Object("OuterDoor").layer, 8);
+    EXPECT_EQ(s.Object("Fridge").layer, 0);  // the inner door is locked
+    EXPECT_EQ(s.Played("door"), 1);
+
+    Use(s, "OuterDoor");
+    const int step = MissionStep(s);
+    EXPECT_TRUE(s.Get<NewModeDoorController>("OuterDoor").isOpen());
+    EXPECT_FALSE(s.Shown("PlayerControls"));
+    EXPECT_TRUE(s.Shown("DoorCutsceneCam"));
+    EXPECT_EQ(s.Object("OuterDoor").layer, 0);
+    EXPECT_EQ(s.Played("scare"), 1);
+    auto& music = s.Get<platform::audio::AudioSource>("GameBG");
+    auto& lastMusic = s.Get<platform::audio::AudioSource>("LastMissionSound");
+
+    s.Run(0.95);
+    EXPECT_TRUE(music.isPlaying());
+    s.Run(0.1);  // 1 s: black, the last mission's music
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_TRUE(lastMusic.isPlaying());
+    EXPECT_FALSE(s.Shown("NightText"));
+    EXPECT_EQ(s.Get<platform::ui::Text>("NightText").text, "");
+    s.Run(1);  // 2 s: the player moved
+    EXPECT_EQ(log.Count(Level::Info, "setup positions"), 1);
+    EXPECT_EQ(s.Object("Player").transform().position(), Vec3(10, 0, -10));
+    EXPECT_FALSE(s.Shown("DoorCutsceneCam"));
+    EXPECT_FALSE(s.Shown("PlayerControls"));
+    s.Run(1.9);
+    EXPECT_FALSE(s.Shown("PlayerControls"));
+    s.Run(0.1);  // 4 s: play again
+    EXPECT_TRUE(s.Shown("PlayerControls"));
+    for (const char* shown : {"BabyPosses", "LighterRecipe", "Spray", "Lighter"})
+        EXPECT_TRUE(s.Shown(shown)) << shown;
+    EXPECT_EQ(MissionStep(s), step + 1);
+    EXPECT_EQ(s.Object("Fridge").layer, 8);
+    EXPECT_FALSE(s.Get<NewModeDoorController>("OuterDoor").isOpen());
+    EXPECT_EQ(s.Get<ThirdPersonController>("Player")._camrigTargetYaw, 120);
+}
+
 // ---- machine parts --------------------------------------------------------------
+
+TEST(NightHands, APartIsCarriedInFrontOfTheCameraAndShowsTheMachine) {
+    ManagerScene s(0);
+    s.Object("TimeMachine").SetActive(false);
+    const int step = MissionStep(s);
+    Use(s, "PartA");
+    ExpectCarried(s, "PartA");
+    EXPECT_EQ(Hands(s).machineItem.get(), &s.Object("PartA"));
+    EXPECT_EQ(s.Object("PartA").transform().localPosition(), Vec3(0.2f, -0.3f, 0.8f));
+    EXPECT_TRUE(s.Shown("MachineArrow"));
+    EXPECT_TRUE(s.Shown("TimeMachine"));
+    EXPECT_EQ(s.Played("phone_ring"), 1);
+    EXPECT_EQ(MissionStep(s), step + 1);  // PartA advances the mission
+}
 
 TEST(NightHands, ACarriedPartTurnsWithTheView) {
     ManagerScene s(0);
@@ -116,6 +191,20 @@ TEST(NightHands, ASecondPartThrowsTheFirstAwayToBePickedUpAgain) {
     EXPECT_EQ(s.Object("PartB").layer, NewModeInteractController::kInteractableLayer);
 }
 
+TEST(NightHands, APartPutIntoTheMachineGoesToItsSlotMarkedFinished) {
+    ManagerScene s(0);
+    Use(s, "PartB");
+    s.Aim("TimeMachine");
+    Hands(s).InteractItem();
+    EXPECT_EQ(Hands(s).machineItem.get(), nullptr);
+    platform::GameObject& part = s.Object("PartB");
+    EXPECT_EQ(part.transform().parent(), nullptr);
+    EXPECT_TRUE(part.CompareTag("Finish"));
+    EXPECT_EQ(part.layer, 0);
+    EXPECT_EQ(part.transform().position(), s.Object("MachineSlot").transform().position());
+    EXPECT_FALSE(s.Get<platform::Rigidbody>("PartB").isKinematic);
+}
+
 // After a "Place" has been used, a drop sets the part down on what the
 // cross-hair is on; with nothing there it simply falls like any drop.
 struct PlaceCase {
@@ -134,6 +223,7 @@ TEST_P(AfterAPlace, ADropGoesToWhatIsAimedAt) {
     Use(s, "Place");
     EXPECT_TRUE(Hands(s).isPlace);
     EXPECT_FALSE(s.Shown("Place"));
+    EXPECT_TRUE(s.Shown("DialoguePanel"));
     platform::GameObject& first = s.Object("PartA");
     EXPECT_EQ(first.transform().position(), s.Object("Place").transform().position());
     EXPECT_TRUE(first.CompareTag("Finish"));
@@ -166,6 +256,26 @@ INSTANTIATE_TEST_SUITE_P(Night, AfterAPlace,
                          ::testing::Values(PlaceCase{"aimedAtSomething", "Cake", true},
                                            PlaceCase{"aimedAtNothing", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the oven -------------------------------------------------------------------
+
+TEST(NightHands, ACarriedOvenIsRemovedWhenTheCakeSpotIsUsed) {
+    ManagerScene s(1);
+    Use(s, "Oven");
+    ExpectCarried(s, "Oven");
+    EXPECT_TRUE(s.Get<platform::animation::Animator>("Oven").enabled());
+    EXPECT_FALSE(s.Get<MyOutLine>("Oven").enabled());
+    const int step = MissionStep(s);
+
+    Use(s, "Cake");
+    EXPECT_TRUE(s.Shown("MagicOven"));
+    EXPECT_FALSE(s.Shown("Cake"));
+    EXPECT_EQ(Hands(s).machineItem.get(), nullptr);
+    EXPECT_EQ(MissionStep(s), step + 1);
+    s.Frames(1);
+    EXPECT_EQ(s.world().FindWithTag("Oven"), nullptr);
+    EXPECT_EQ(testsupport::LiveObject(s.world(), "Oven"), nullptr);
+}
 
 // ---- scene errors ---------------------------------------------------------------
 

@@ -237,7 +237,8 @@ TEST_P(CountdownEnding, ScaresKeepsTheControlsAwayAndReloadsTheSameNight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Night, CountdownEnding,
-                         ::testing::Values(FailCase{"duringTheDoorSequence", true}),
+                         ::testing::Values(FailCase{"duringADialogue", false},
+                                           FailCase{"duringTheDoorSequence", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the interstitial interval --------------------------------------------------
@@ -345,6 +346,44 @@ TEST(NightManager, ShowingADialogueWithNoneActiveLogsOnceAndGivesTheControlsBack
                         "NewModeManager on 'NewModeManager': no active Dialogue in "
                         "the scene to show"),
               1);
+}
+
+// ---- bed and oven ---------------------------------------------------------------
+
+TEST(NightManager, BedFadeAdvancesTheMissionInTheDarkThenClears) {
+    ManagerScene s(0);
+    NewModeManager& gm = Manager(s);
+    auto& text = *gm.textController;
+    const int before = text.nightMissionIndex;
+    gm.SetupNightFade();
+    EXPECT_TRUE(s.Shown("Fade"));
+    s.Run(1.95);
+    EXPECT_EQ(text.nightMissionIndex, before);
+    s.Run(0.1);
+    EXPECT_EQ(text.nightMissionIndex, before + 1);
+    s.Run(2.9);
+    EXPECT_TRUE(s.Shown("Fade"));
+    s.Run(1.2);  // HideFade at 5 s, one second of fading out
+    EXPECT_FALSE(s.Shown("Fade"));
+}
+
+TEST(NightManager, TheOvenBakesForEightSecondsThenOpensAndTheMissionMovesOn) {
+    ManagerScene s(1);
+    NewModeManager& gm = Manager(s);
+    gm.SetupMagicOven();
+    ASSERT_TRUE(s.Shown("MagicOven"));
+    const int before = gm.textController->nightMissionIndex;
+    gm.BakeCakeInOven();
+    EXPECT_EQ(s.Object("MagicOven").layer, 0);
+    EXPECT_EQ(s.Played("fire_crackle"), 1);
+    auto& door = s.Get<platform::animation::Animator>("OvenDoor");
+    s.Run(7.9);
+    EXPECT_TRUE(door.GetCurrentAnimatorStateInfo(0).IsName("closed"));
+    s.Run(0.2);
+    s.Frames(1);
+    EXPECT_TRUE(door.GetCurrentAnimatorStateInfo(0).IsName("open"));
+    EXPECT_FALSE(s.Get<MyOutLine>("MagicOven").enabled());
+    EXPECT_EQ(gm.textController->nightMissionIndex, before + 1);
 }
 
 }  // namespace
