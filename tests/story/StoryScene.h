@@ -28,10 +28,11 @@ class StoryScene {
 public:
     using Patch = std::function<void(platform::data::Json& scene)>;
 
-    // `file` is relative to tests/data/story/; `patch` edits the scene's JSON first.
-    explicit StoryScene(const std::string& file, const Patch& patch = {}) {
+    // `file` is relative to tests/data/<folder>/; `patch` edits the scene's JSON first.
+    explicit StoryScene(const std::string& file, const Patch& patch = {},
+                        const std::string& folder = "story") {
         const std::string dataDir = NL_TEST_DATA_DIR;
-        std::ifstream in(dataDir + "/story/" + file);
+        std::ifstream in(dataDir + "/" + folder + "/" + file);
         std::stringstream read;
         read << in.rdbuf();
         std::string text = read.str();

@@ -11,6 +11,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
@@ -397,7 +398,8 @@ std::optional<Vec3> PlayerBot::StandSpotFor(platform::World& world, GameObject& 
                 continue;
             const platform::Quat rot = math::FromEuler({pitch, yaw, 0});
             const Vec3 camera = root + rot * offset;
-            if (physics.Raycast({camera, rot * math::kForward}, hair.reach, hair.mask, hit)) {
+            if (physics.Raycast({camera, rot * math::kForward}, hair.reach, hair.mask, hit,
+                                hair.triggers)) {
                 GameObject* got = hit.gameObject();
                 if (got != &target) continue;
             } else {
@@ -499,5 +501,122 @@ void PlayerBot::EnterZone(platform::World& world, GameObject& zone) {
         Walk(world, HeadingTo(feet, centre) + 30);
     }
 }
+
+// ---- throwing ---------------------------------------------------------------------
+
+bool PlayerBot::ThrowLands(platform::World& world, const Throw& how, const Vec3& feet, float yaw,
+                           const GameObject& zone) {
+    GameObject* item = how.item;
+    if (!item) return false;
+    const auto* body = item->GetComponentInChildren<platform::Rigidbody>(true);
+    if (!body) return false;
+    Vec3 centre, half;
+    if (!BoxOf(zone, centre, half)) return false;
+    const platform::Transform& player = tpc_->transform();
+    const Vec3 local = player.InverseTransformPoint(item->transform().position());
+    const platform::Quat facing = math::FromEuler({0, yaw, 0});
+    Vec3 p = feet + facing * (local * player.lossyScale());
+    Vec3 v = ForwardOf(yaw) * (how.force * 0.02f / std::max(body->mass, 0.01f));
+    const Vec3 g = world.Facility<platform::PhysicsWorld>().gravity();
+    const float dt = 0.01f;
+    for (int i = 0; i < 200 && p.y > 0.05f; ++i) {
+        v += g * dt;
+        v *= std::exp(-body->drag * dt);
+        p += v * dt;
+        const Vec3 d = glm::abs(p - centre);
+        if (d.x < half.x - 0.05f && d.y < half.y && d.z < half.z - 0.05f) return true;
+    }
+    return false;
+}
+
+std::optional<Vec3> PlayerBot::ThrowSpotFor(platform::World& world, GameObject& zone,
+                                            const Approach& a, const Throw& how, float& yaw) {
+    auto& nav = world.Facility<platform::navigation::Navigation>();
+    auto& physics = world.Facility<platform::PhysicsWorld>();
+    Vec3 centre, half;
+    if (!BoxOf(zone, centre, half)) return std::nullopt;
+    const Vec3 feet = tpc_->transform().position();
+    std::optional<Vec3> best;
+    float bestCost = std::numeric_limits<float>::max();
+    for (float radius = 0.5f; radius < 3.0f; radius += 0.1f) {
+        for (int k = 0; k < 36; ++k) {
+            const Vec3 want = Vec3(centre.x, 0, centre.z) + ForwardOf(k * 10.0f) * radius;
+            Vec3 spot;
+            if (!nav.FindNearestPoint(want + Vec3(0, 0.1f, 0), spot)) continue;
+            if (Flat(spot, want) > 0.1f || std::abs(spot.y) > 0.25f) continue;
+            // A little room all round, so the player can stand right there.
+            bool roomy = true;
+            for (const Vec3& side :
+                 {Vec3(0.12f, 0, 0), Vec3(-0.12f, 0, 0), Vec3(0, 0, 0.12f), Vec3(0, 0, -0.12f)}) {
+                Vec3 near;
+                roomy = roomy && nav.FindNearestPoint(spot + side + Vec3(0, 0.1f, 0), near) &&
+                        Flat(near, spot + side) < 0.02f;
+            }
+            if (!roomy) continue;
+            bool refused = false;
+            for (const Vec3& r : a.refused) refused |= Flat(r, spot) < 0.2f;
+            if (refused) continue;
+            const float facing = HeadingTo(spot, centre);
+            // It must land from a little nearer or farther too: the stop is never exact.
+            bool sure = true;
+            for (float slip : {0.0f, -0.12f, 0.12f})
+                sure = sure && ThrowLands(world, how, spot + ForwardOf(facing) * slip, facing, zone);
+            if (!sure) continue;
+            // Nothing right in front of the chest, or the drop button hides.
+            platform::RaycastHit hit;
+            if (physics.Raycast({spot + Vec3(0, 1.1f, 0), ForwardOf(facing)},
+                                how.wallReach + 0.1f, how.wallMask, hit,
+                                platform::QueryTriggerInteraction::Ignore))
+                continue;
+            platform::navigation::NavMeshPath path;
+            if (!nav.CalculatePath(feet, spot, path) ||
+                path.status != platform::navigation::NavMeshPathStatus::PathComplete)
+                continue;
+            if (path.Length() < bestCost) {
+                bestCost = path.Length();
+                best = spot;
+                yaw = facing;
+            }
+        }
+    }
+    return best;
+}
+
+// Walks to a spot from which a drop lands in the zone, faces it and presses
+// the drop button. False when there is no such spot (nothing is done then).
+bool PlayerBot::ThrowAt(platform::World& world, GameObject& zone, Approach& a, const Throw& how) {
+    if (a.target.get() != &zone) {
+        a.target = &zone;
+        a.spot.reset();
+        a.refused.clear();
+        a.since = -1;
+    }
+    if (!a.spot) {
+        a.spot = ThrowSpotFor(world, zone, a, how, a.yaw);
+        if (!a.spot) return false;
+        platform::log::Info("autoplay: throwing into '{}' from ({:.2f}, {:.2f})", zone.name,
+                            a.spot->x, a.spot->z);
+    }
+    if (!ReachSpot(world, a, 0.08f)) return true;
+    if (a.since < 0) a.since = Now(world);
+    const Vec3 feet = tpc_->transform().position();
+    a.yaw = HeadingTo(feet, AimPointOf(zone));
+    Look(a.yaw, kWalkPitch);
+    const float heading = tpc_->transform().eulerAngles().y;
+    if (std::abs(math::DeltaAngle(heading, a.yaw)) < 1.5f &&
+        ThrowLands(world, how, feet, heading, zone) && how.dropButton &&
+        how.dropButton->activeInHierarchy()) {
+        ReleaseLook();
+        if (TapObject(world, *how.dropButton)) {
+            busyUntil_ = Now(world) + 1.5f;  // watch it fly
+            a.spot.reset();
+            a.since = -1;
+        }
+        return true;
+    }
+    if (Now(world) - a.since > 2.5f) a.RefuseSpot();
+    return true;
+}
+
 
 }  // namespace frontend::bot

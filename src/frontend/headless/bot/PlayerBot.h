@@ -81,6 +81,7 @@ struct Approach {
 struct CrossHair {
     float reach = 3;
     platform::LayerMask mask;
+    platform::QueryTriggerInteraction triggers = platform::QueryTriggerInteraction::UseGlobal;
     GameObject* on = nullptr;
     GameObject* useButton = nullptr;  // null or hidden: nothing to press
 };
@@ -97,6 +98,17 @@ public:
 
 private:
     platform::input::Input* input_ = nullptr;
+};
+
+// What a drop does in the mode: the held item, the push (a force held for one
+// physics step), the walls that hide the drop button when right ahead, and
+// the button.
+struct Throw {
+    GameObject* item = nullptr;
+    float force = 0;
+    platform::LayerMask wallMask;
+    float wallReach = 0;
+    GameObject* dropButton = nullptr;
 };
 
 class PlayerBot : public ModeBot {
@@ -144,6 +156,11 @@ protected:
     void AimAndPress(platform::World& world, GameObject& target, Approach& a);
     void EnterZone(platform::World& world, GameObject& zone);
     std::optional<Vec3> StandSpotFor(platform::World& world, GameObject& target, const Approach& a);
+    bool ThrowAt(platform::World& world, GameObject& zone, Approach& a, const Throw& how);
+    std::optional<Vec3> ThrowSpotFor(platform::World& world, GameObject& zone, const Approach& a,
+                                     const Throw& how, float& yaw);
+    bool ThrowLands(platform::World& world, const Throw& how, const Vec3& feet, float yaw,
+                    const GameObject& zone);
     static bool AimSolution(const Vec3& offset, const Vec3& root, const Vec3& point, float& yaw,
                             float& pitch, float& reach);
     static Vec3 CameraOffset(const platform::World& world);

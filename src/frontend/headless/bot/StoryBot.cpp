@@ -79,9 +79,6 @@ private:
     void Play(platform::World& world);
     Goal Decide(platform::World& world);
     void ThrowInto(platform::World& world, GameObject& zone, Approach& a);
-    std::optional<Vec3> ThrowSpotFor(platform::World& world, GameObject& zone, const Approach& a,
-                                     float& yaw);
-    bool ThrowLands(platform::World& world, const Vec3& feet, float yaw, const GameObject& zone);
     bool Fetch(platform::World& world, GameObject& forStep);
     std::string MissionText() const;
 
@@ -372,121 +369,19 @@ void StoryBot::UseTarget(platform::World& world, GameObject& target, Approach& a
 
 // Whether an item let go at `feet` facing `yaw` flies into the zone: the drop
 // pushes it forward at 100 / mass units a second from where the hand holds it.
-bool StoryBot::ThrowLands(platform::World& world, const Vec3& feet, float yaw, const GameObject& zone) {
-    GameObject* item = pick_->savedItem.get();
-    if (!item) return false;
-    const auto* body = item->GetComponentInChildren<platform::Rigidbody>(true);
-    if (!body) return false;
-    Vec3 centre, half;
-    if (!BoxOf(zone, centre, half)) return false;
-    const platform::Transform& player = tpc_->transform();
-    const Vec3 local = player.InverseTransformPoint(item->transform().position());
-    const platform::Quat facing = math::FromEuler({0, yaw, 0});
-    Vec3 p = feet + facing * (local * player.lossyScale());
-    Vec3 v = ForwardOf(yaw) * (PickController::kThrowForce * 0.02f / std::max(body->mass, 0.01f));
-    const Vec3 g = world.Facility<platform::PhysicsWorld>().gravity();
-    const float dt = 0.01f;
-    for (int i = 0; i < 200 && p.y > 0.05f; ++i) {
-        v += g * dt;
-        v *= std::exp(-body->drag * dt);
-        p += v * dt;
-        const Vec3 d = glm::abs(p - centre);
-        if (d.x < half.x - 0.05f && d.y < half.y && d.z < half.z - 0.05f) return true;
-    }
-    return false;
-}
-
-std::optional<Vec3> StoryBot::ThrowSpotFor(platform::World& world, GameObject& zone, const Approach& a,
-                                      float& yaw) {
-    auto& nav = world.Facility<platform::navigation::Navigation>();
-    auto& physics = world.Facility<platform::PhysicsWorld>();
-    Vec3 centre, half;
-    if (!BoxOf(zone, centre, half)) return std::nullopt;
-    const Vec3 feet = tpc_->transform().position();
-    std::optional<Vec3> best;
-    float bestCost = std::numeric_limits<float>::max();
-    for (float radius = 0.5f; radius < 3.0f; radius += 0.1f) {
-        for (int k = 0; k < 36; ++k) {
-            const Vec3 want = Vec3(centre.x, 0, centre.z) + ForwardOf(k * 10.0f) * radius;
-            Vec3 spot;
-            if (!nav.FindNearestPoint(want + Vec3(0, 0.1f, 0), spot)) continue;
-            if (Flat(spot, want) > 0.1f || std::abs(spot.y) > 0.25f) continue;
-            // A little room all round, so the player can stand right there.
-            bool roomy = true;
-            for (const Vec3& side :
-                 {Vec3(0.12f, 0, 0), Vec3(-0.12f, 0, 0), Vec3(0, 0, 0.12f), Vec3(0, 0, -0.12f)}) {
-                Vec3 near;
-                roomy = roomy && nav.FindNearestPoint(spot + side + Vec3(0, 0.1f, 0), near) &&
-                        Flat(near, spot + side) < 0.02f;
-            }
-            if (!roomy) continue;
-            bool refused = false;
-            for (const Vec3& r : a.refused) refused |= Flat(r, spot) < 0.2f;
-            if (refused) continue;
-            const float facing = HeadingTo(spot, centre);
-            // It must land from a little nearer or farther too: the stop is never exact.
-            bool sure = true;
-            for (float slip : {0.0f, -0.12f, 0.12f})
-                sure = sure && ThrowLands(world, spot + ForwardOf(facing) * slip, facing, zone);
-            if (!sure) continue;
-            // Nothing right in front of the chest, or the drop button hides.
-            platform::RaycastHit hit;
-            if (physics.Raycast({spot + Vec3(0, 1.1f, 0), ForwardOf(facing)},
-                                pick_->envRayLength + 0.1f, pick_->envMask, hit,
-                                platform::QueryTriggerInteraction::Ignore))
-                continue;
-            platform::navigation::NavMeshPath path;
-            if (!nav.CalculatePath(feet, spot, path) ||
-                path.status != platform::navigation::NavMeshPathStatus::PathComplete)
-                continue;
-            if (path.Length() < bestCost) {
-                bestCost = path.Length();
-                best = spot;
-                yaw = facing;
-            }
-        }
-    }
-    return best;
-}
-
 void StoryBot::ThrowInto(platform::World& world, GameObject& zone, Approach& a) {
     if (!pick_->savedItem) {
         if (Fetch(world, zone)) return;
         return EnterZone(world, zone);  // nothing to throw: anything entering fires it
     }
-    if (a.target.get() != &zone) {
-        a.target = &zone;
-        a.spot.reset();
-        a.refused.clear();
-        a.since = -1;
+    const Throw how{pick_->savedItem.get(), PickController::kThrowForce, pick_->envMask,
+                    pick_->envRayLength,
+                    gm_->dropButton ? &gm_->dropButton->gameObject() : nullptr};
+    if (!ThrowAt(world, zone, a, how)) {
+        platform::log::Info("autoplay: no place to throw into '{}' from; walking into it",
+                            zone.name);
+        EnterZone(world, zone);
     }
-    if (!a.spot) {
-        a.spot = ThrowSpotFor(world, zone, a, a.yaw);
-        if (!a.spot) {
-            platform::log::Info("autoplay: no place to throw into '{}' from; walking into it",
-                                zone.name);
-            return EnterZone(world, zone);
-        }
-        platform::log::Info("autoplay: throwing into '{}' from ({:.2f}, {:.2f})", zone.name,
-                            a.spot->x, a.spot->z);
-    }
-    if (!ReachSpot(world, a, 0.08f)) return;
-    if (a.since < 0) a.since = Now(world);
-    const Vec3 feet = tpc_->transform().position();
-    a.yaw = HeadingTo(feet, AimPointOf(zone));
-    Look(a.yaw, kWalkPitch);
-    const float heading = tpc_->transform().eulerAngles().y;
-    if (std::abs(math::DeltaAngle(heading, a.yaw)) < 1.5f &&
-        ThrowLands(world, feet, heading, zone) && gm_->dropButton && Shown(gm_->dropButton)) {
-        ReleaseLook();
-        if (TapObject(world, gm_->dropButton->gameObject())) {
-            busyUntil_ = Now(world) + 1.5f;  // watch it fly
-            a.spot.reset();
-            a.since = -1;
-        }
-        return;
-    }
-    if (Now(world) - a.since > 2.5f) a.RefuseSpot();
 }
 
 std::string CheckLevels(const AutoplayOptions& autoplay) {

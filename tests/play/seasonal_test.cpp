@@ -1,0 +1,126 @@
+// The shipped seasonal scene and its bot: each layout has as many places as
+// decorations and no basket under a mark; every door is shut at first; the
+// bot, through the same entry point as `nightlight --autoplay seasonal`,
+// opens the mode from the menu of a fresh install and fills every place.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GameState.h"
+#include "frontend/headless/AutoplayBot.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "platform/app/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/World.h"
+#include "seasonal/ChristmasModeDoorController.h"
+#include "seasonal/ChristmasModeLevelController.h"
+#include "seasonal/ChristmasModeObjectPlace.h"
+#include "support/TempFiles.h"
+
+namespace {
+
+using platform::GameObject;
+
+bool Inside(const platform::BoxCollider& box, const platform::Vec3& point) {
+    const platform::Vec3 local = box.transform().InverseTransformPoint(point) - box.center;
+    const platform::Vec3 half = box.size * 0.5f;
+    return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
+}
+
+TEST(SeasonalScene, EachLayoutHasAPlaceForEveryDecorationAndNoBasketUnderAMark) {
+    testsupport::TempFolder dir;
+    frontend::RunOptions options;
+    options.dataDir = dir.path();
+    auto world = frontend::CreateGameWorld(options);
+    ASSERT_TRUE(world);
+    platform::log::LogCapture log;
+    ASSERT_TRUE(world->LoadSceneIndexNow(game::scenes::Seasonal));
+    EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
+
+    auto* levels = world->FindObjectOfType<ChristmasModeLevelController>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->levels.size(), 2u);
+    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+        SCOPED_TRACE("layout " + std::to_string(i));
+        GameObject& layout = *levels->levels[i];
+        int decorations = 0, marks = 0;
+        std::vector<platform::Vec3> markAt;
+        for (platform::Transform* t : layout.transform().children()) {
+            GameObject& o = t->gameObject();
+            if (o.CompareTag("Object")) ++decorations;
+            if (o.CompareTag("PlaceObject")) {
+                ++marks;
+                markAt.push_back(o.transform().position());
+            }
+        }
+        const auto zones = layout.GetComponentsInChildren<ChristmasModeObjectPlace>(true);
+        EXPECT_GE(decorations, 10);
+        EXPECT_EQ(marks + static_cast<int>(zones.size()), decorations);
+        EXPECT_GT(marks, 0);
+        EXPECT_GT(zones.size(), 0u);
+        for (ChristmasModeObjectPlace* zone : zones) {
+            auto* box = zone->GetComponent<platform::BoxCollider>();
+            ASSERT_TRUE(box && box->isTrigger) << zone->gameObject().name;
+            for (const platform::Vec3& at : markAt)
+                EXPECT_FALSE(Inside(*box, at - platform::Vec3(0, 0.5f, 0)) || Inside(*box, at))
+                    << zone->gameObject().name << " lies under a mark";
+        }
+    }
+    const auto doors = world->FindObjectsOfType<ChristmasModeDoorController>();
+    EXPECT_GE(doors.size(), 3u);
+    world->Step(1.0f / 60);
+    for (auto* door : doors) {
+        EXPECT_TRUE(door->gameObject().CompareTag("Door"));
+        EXPECT_TRUE(door->boxCollider && door->boxCollider->enabled()) << door->gameObject().name;
+        EXPECT_TRUE(door->sphereCollider && !door->sphereCollider->enabled())
+            << door->gameObject().name;
+    }
+}
+
+TEST(SeasonalAutoplay, AFreshInstallDecoratesTheWholeHouse) {
+    testsupport::TempFolder dir;
+    frontend::RunOptions options;
+    options.dataDir = dir.path();
+    frontend::AutoplayOptions autoplay;
+    autoplay.mode = "seasonal";
+    autoplay.timeLimit = 300;
+    std::ostringstream out, err;
+    autoplay.out = &out;
+    autoplay.err = &err;
+    platform::log::LogCapture log;
+    ASSERT_EQ(frontend::RunAutoplay(options, autoplay), 0) << err.str() << out.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    int placed = 0, onMarks = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("decoration ", 0) != 0) continue;
+        ++placed;
+        EXPECT_NE(line.find(std::to_string(placed) + " of 10: "), std::string::npos) << line;
+        onMarks += line.find(" on Mark") != std::string::npos;
+    }
+    EXPECT_EQ(placed, 10);
+    EXPECT_EQ(onMarks, 5) << "by turns on a mark and into a basket";
+    EXPECT_NE(out.str().find("every place filled: 10 decorations in "), std::string::npos);
+    EXPECT_EQ(log.Count(platform::log::Level::Info, "place the item"), 5);
+    EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
+}
+
+TEST(SeasonalAutoplay, OutOfTimeItSaysHowFarItGot) {
+    testsupport::TempFolder dir;
+    frontend::RunOptions options;
+    options.dataDir = dir.path();
+    frontend::AutoplayOptions autoplay;
+    autoplay.mode = "seasonal";
+    autoplay.timeLimit = 1;
+    std::ostringstream out, err;
+    autoplay.out = &out;
+    autoplay.err = &err;
+    EXPECT_EQ(frontend::RunAutoplay(options, autoplay), 1);
+    EXPECT_NE(err.str().find("not decorated within 1 s of game time: 0 of 10 places filled"),
+              std::string::npos)
+        << err.str();
+}
+
+}  // namespace
