@@ -28,7 +28,9 @@ class NightTaskScene {
 public:
     using Patch = std::function<void(platform::data::Json& scene)>;
 
-    explicit NightTaskScene(const std::string& file, int nightIndex = 0, const Patch& patch = {}) {
+    // `beforeLoad` runs on the fresh world before the scene loads (a persistent holder).
+    explicit NightTaskScene(const std::string& file, int nightIndex = 0, const Patch& patch = {},
+                            const std::function<void(platform::World&)>& beforeLoad = {}) {
         const std::string dataDir = NL_TEST_DATA_DIR;
         std::ifstream in(dataDir + "/night/" + file);
         if (!in) throw std::runtime_error("no fixture " + file);
@@ -49,6 +51,7 @@ public:
         world_->app.screenHeight = 720;
         world_->app.safeArea = {0, 0, 1280, 720};
         world_->SetBuildList({menu, menu, menu, path});
+        if (beforeLoad) beforeLoad(*world_);
         GameManager::nightIndex = nightIndex;
         if (!world_->LoadSceneIndexNow(3)) throw std::runtime_error("fixture did not load: " + file);
         // The manager reaches the mission texts through its field.
