@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <system_error>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -55,6 +57,82 @@ std::uint64_t MixSettings(std::uint64_t h, const NavMeshBuildSettings& s) {
         h *= 1099511628211ull;
     }
     return h;
+}
+
+// Built meshes kept for geometry seen before: in memory for this run, and as
+// files in the data folder for the next launch.
+constexpr std::size_t kMemoryCacheEntries = 8;
+constexpr std::size_t kFileCacheEntries = 16;
+constexpr char kCacheMagic[8] = {'N', 'L', 'N', 'A', 'V', 'M', '0', '1'};
+
+std::uint64_t Checksum(const std::vector<unsigned char>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::filesystem::path CacheFile(const std::filesystem::path& dir, std::uint64_t hash) {
+    return dir / fmt::format("{:016x}.navmesh", hash);
+}
+
+// The file's payload when its header names this hash and its checksum holds;
+// empty otherwise (missing, from another build, cut short or damaged).
+std::vector<unsigned char> ReadCacheFile(const std::filesystem::path& file, std::uint64_t hash) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    char magic[8];
+    std::uint64_t header[3];  // hash, size, checksum
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0 ||
+        !in.read(reinterpret_cast<char*>(header), sizeof header) || header[0] != hash ||
+        header[1] == 0 || header[1] > (64u << 20)) {
+        log::Warning("navmesh: ignoring the cache file {}: it is not a navmesh of this geometry",
+                     file.string());
+        return {};
+    }
+    std::vector<unsigned char> payload(header[1]);
+    if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())) ||
+        Checksum(payload) != header[2]) {
+        log::Warning("navmesh: ignoring the cache file {}: it is damaged", file.string());
+        return {};
+    }
+    return payload;
+}
+
+// Written beside and renamed into place, so a reader never sees half a file.
+void WriteCacheFile(const std::filesystem::path& dir, std::uint64_t hash,
+                    const std::vector<unsigned char>& payload) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = CacheFile(dir, hash);
+    const std::filesystem::path part = file.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        const std::uint64_t header[3] = {hash, payload.size(), Checksum(payload)};
+        out.write(kCacheMagic, sizeof kCacheMagic);
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        out.write(reinterpret_cast<const char*>(payload.data()),
+                  static_cast<std::streamsize>(payload.size()));
+        if (!out) {
+            std::filesystem::remove(part, ec);
+            return;  // a cache that cannot be written only costs a rebuild next time
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+    // Keep the newest few: geometry that changes often must not fill the disk.
+    std::vector<std::filesystem::directory_entry> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().extension() == ".navmesh") files.push_back(e);
+    if (files.size() <= kFileCacheEntries) return;
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        std::error_code e1, e2;
+        return a.last_write_time(e1) > b.last_write_time(e2);
+    });
+    for (std::size_t i = kFileCacheEntries; i < files.size(); ++i)
+        std::filesystem::remove(files[i].path(), ec);
 }
 
 bool SettingsValid(const NavMeshBuildSettings& s) {
@@ -187,6 +265,13 @@ bool Navigation::Build(const NavMeshSource& source) {
         Clear();
         return true;
     }
+    if (std::vector<unsigned char> data = CachedData(hash); !data.empty()) {
+        if (Adopt(hash, data)) {
+            Remember(hash, std::move(data));  // newest in memory
+            return true;
+        }
+        log::Warning("navmesh: a cached navmesh was unusable; building it again");
+    }
     if (!SettingsValid(settings)) {
         log::Error(
             "navmesh: the build settings are out of range (cell size and height and the "
@@ -289,11 +374,11 @@ bool Navigation::Build(const NavMeshSource& source) {
         Clear();
         return false;
     }
-    sourceHash_ = hash;
-    ++version_;
     if (pmesh.p->npolys == 0) {
         log::Warning("navmesh: the scene's geometry ({} triangles) has no walkable surface", ntris);
         mesh_.reset();
+        sourceHash_ = hash;
+        ++version_;
         return true;
     }
     if (pmesh.p->nverts >= 0xffff) {
@@ -327,30 +412,62 @@ bool Navigation::Build(const NavMeshSource& source) {
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int dataSize = 0;
-    auto mesh = std::make_unique<Mesh>();
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         log::Error("navmesh: Detour refused the polygon mesh ({} polygons)", pmesh.p->npolys);
         Clear();
         return false;
     }
+    std::vector<unsigned char> tile(data, data + dataSize);
+    dtFree(data);
+    if (!Adopt(hash, tile)) {
+        Clear();
+        return false;
+    }
+    Remember(hash, std::move(tile));
+    return true;
+}
+
+std::vector<unsigned char> Navigation::CachedData(std::uint64_t hash) const {
+    for (const auto& [key, data] : memoryCache_)
+        if (key == hash) return data;
+    if (cacheDir.empty()) return {};
+    std::vector<unsigned char> data = ReadCacheFile(CacheFile(cacheDir, hash), hash);
+    return data;
+}
+
+void Navigation::Remember(std::uint64_t hash, std::vector<unsigned char> data) {
+    if (!cacheDir.empty()) WriteCacheFile(cacheDir, hash, data);
+    std::erase_if(memoryCache_, [&](const auto& entry) { return entry.first == hash; });
+    memoryCache_.emplace_back(hash, std::move(data));
+    if (memoryCache_.size() > kMemoryCacheEntries) memoryCache_.erase(memoryCache_.begin());
+}
+
+bool Navigation::Adopt(std::uint64_t hash, const std::vector<unsigned char>& tile) {
+    // Detour takes over a buffer of its own allocator.
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, tile.data(), tile.size());
+    auto mesh = std::make_unique<Mesh>();
     mesh->nav = dtAllocNavMesh();
-    if (!mesh->nav || dtStatusFailed(mesh->nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    if (!mesh->nav ||
+        dtStatusFailed(mesh->nav->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);  // a mesh that failed to add the tile has not taken it over
         log::Error("navmesh: the navmesh could not be set up");
-        Clear();
         return false;
     }
     mesh->query = dtAllocNavMeshQuery();
     if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav, 2048))) {
         log::Error("navmesh: the path query could not be set up");
-        Clear();
         return false;
     }
     mesh_ = std::move(mesh);
+    sourceHash_ = hash;
+    ++version_;
     return true;
 }
 
 bool Navigation::BuildFromScene(World& world) {
+    if (!world.app.dataDir.empty()) cacheDir = world.app.dataDir / "navmesh-cache";
     return Build(CollectSceneGeometry(world, includeLayers));
 }
 

@@ -3,7 +3,9 @@
 // scene loads, answering path queries and moving the scene's NavMeshAgents
 // each frame (after Update and the timed routines, in game time).
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -42,6 +44,9 @@ public:
     Vec3 queryExtents{1.0f, 2.0f, 1.0f};
     // Layers whose objects' geometry goes into the mesh (bit n: layer n).
     std::uint32_t includeLayers = 0xffffffffu;
+    // Where built meshes are kept across launches, by geometry; empty: only
+    // in memory. A scene build sets it to the data folder's "navmesh-cache".
+    std::filesystem::path cacheDir;
 
     // Builds the navmesh from triangles. An empty source clears the mesh
     // (scenes without geometry, such as the menu). False, with one error in
@@ -79,7 +84,15 @@ public:
 
 private:
     struct Mesh;
+    // The tile data of a mesh built before from the same geometry and
+    // settings (memory, then the cache folder); empty when there is none.
+    std::vector<unsigned char> CachedData(std::uint64_t hash) const;
+    void Remember(std::uint64_t hash, std::vector<unsigned char> data);
+    // Makes the tile data the current mesh; false (logged) when Detour refuses it.
+    bool Adopt(std::uint64_t hash, const std::vector<unsigned char>& tile);
+
     std::unique_ptr<Mesh> mesh_;
+    std::vector<std::pair<std::uint64_t, std::vector<unsigned char>>> memoryCache_;
     std::uint64_t sourceHash_ = 0;
     bool built_ = false;
     int version_ = 0;

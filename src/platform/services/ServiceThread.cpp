@@ -33,6 +33,9 @@ void ServiceThread::Pump() {
     if (!clock_.manual() || OnWorker()) return;
     std::unique_lock lock(mutex_);
     if (stopping_ || !worker_.joinable()) return;
+    // Between pumps the worker is idle, so with nothing due there is nothing
+    // to hand over: most frames cost no wake-up and no wait.
+    if (tasks_.empty() || tasks_.begin()->first.first > clock_.Now()) return;
     const std::uint64_t request = ++pumpRequested_;
     wake_.notify_all();
     idle_.wait(lock, [&] { return stopping_ || pumpDone_ >= request; });

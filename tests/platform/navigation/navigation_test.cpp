@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/app/Log.h"
@@ -7,6 +9,7 @@
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
+#include "support/TempFiles.h"
 
 using namespace platform;
 using namespace platform::navigation;
@@ -30,7 +33,8 @@ GameObject* AddBox(World& world, const std::string& name, Vec3 position, Vec3 si
 struct Room {
     World world;
     Navigation& nav = world.Facility<Navigation>();
-    Room() {
+    explicit Room(const std::filesystem::path& cacheDir = {}) {
+        nav.cacheDir = cacheDir;
         AddBox(world, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
         AddBox(world, "Wall", {0, 1, 0}, {6, 2, 1}, false);
         AddBox(world, "PenN", {3.5f, 1, 4.5f}, {3, 2, 0.2f}, false);
@@ -174,6 +178,64 @@ TEST(NavigationBuild, RebuildsOnlyWhenTheGeometryChanges) {
     ASSERT_TRUE(room.nav.CalculatePath({-4, 0, 4}, {3.5f, 0, 3.5f}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
 }
+
+// A mesh built once is kept as a file by its geometry; a later launch takes
+// it from there, and a file that is not what it claims is ignored and rebuilt.
+struct CacheFileCase {
+    const char* name;
+    void (*damage)(std::string& bytes);
+    const char* warning;  // null: the file is used without a word
+};
+void PrintTo(const CacheFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NavigationCacheFile : public ::testing::TestWithParam<CacheFileCase> {};
+
+TEST_P(NavigationCacheFile, IsUsedWhenWholeAndRebuiltOtherwise) {
+    testsupport::TempFolder folder;
+    const auto cache = folder.path() / "navmesh-cache";
+    int polygons = 0;
+    {
+        Room first(cache);
+        polygons = first.nav.polygonCount();
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(cache)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::string bytes;
+    {
+        std::ifstream in(files[0], std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    GetParam().damage(bytes);
+    {
+        std::ofstream out(files[0], std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    log::LogCapture log;
+    Room again(cache);
+    EXPECT_EQ(again.nav.polygonCount(), polygons);
+    NavMeshPath path;
+    ASSERT_TRUE(again.nav.CalculatePath({-4, 0, -4}, {-4, 0, 4}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    if (GetParam().warning)
+        EXPECT_TRUE(log.Contains(log::Level::Warning, GetParam().warning));
+    else
+        EXPECT_FALSE(log.Contains(log::Level::Warning, "navmesh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NavigationCacheFile,
+    ::testing::Values(
+        CacheFileCase{"Whole", [](std::string&) {}, nullptr},
+        CacheFileCase{"AnotherFormat", [](std::string& b) { b[7] = 'X'; },
+                      "it is not a navmesh of this geometry"},
+        CacheFileCase{"FlippedByte", [](std::string& b) { b[b.size() / 2] ^= 0x40; },
+                      "it is damaged"},
+        CacheFileCase{"CutShort", [](std::string& b) { b.resize(b.size() - 9); }, "it is damaged"},
+        CacheFileCase{"Empty", [](std::string& b) { b.clear(); },
+                      "it is not a navmesh of this geometry"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavigationBuild, SceneFileGetsItsNavMeshWhenItLoads) {
     World world;
