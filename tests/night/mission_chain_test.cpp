@@ -265,8 +265,11 @@ struct Night {
         auto* aim = text->headAim.get();
         out["aim"] = Switch{[aim] { return aim->weight > 0.5f; }, [aim](bool on) { aim->weight = on ? 1.0f : 0.0f; }};
         out["walk"] = Switch{[this] { return baby->walkBool; }, [this](bool on) { baby->walkBool = on; }};
-        // TODO(night-c): watch the doors' layers ("OutDoor.usable", "InDoor.usable")
-        // once the night manager's locked door is on main.
+        for (const char* name : {"OutDoor", "InDoor"}) {
+            GameObject* o = &s.Object(name);
+            out[std::string(name) + ".usable"] = Switch{[o] { return o->layer == 8; },
+                                                        [o](bool on) { o->layer = on ? 8 : 0; }};
+        }
         for (int i = 0; i < kPathEntries; ++i)
             out["Path" + std::to_string(night) + "_" + std::to_string(i)] = object(paths[night][i]);
         return out;
@@ -343,7 +346,7 @@ Expected Parse(const StepRow& row) {
         else if (w == "title") e.title = true;
         else if (w == "knock") e.knock = true;
         else if (w == "path") e.path = true;
-        else if (w == "lockedDoor") continue;  // TODO(night-c): the doors' layers
+        else if (w == "lockedDoor") e.switched["OutDoor.usable"] = true, e.switched["InDoor.usable"] = false;
         else ADD_FAILURE() << "unknown effect " << w;
     }
     if (row.night != 0) e.title = true;

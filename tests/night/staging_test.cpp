@@ -137,6 +137,7 @@ struct Tour {
 
     explicit Tour(int cameras) {
         manager = s.Add<NewModeManager>("Manager");
+        manager->playerControls = s.Make("Controls", false);  // off while the tour runs
         rig = s.Make("Rig", false);
         auto* tour = rig->AddComponent<CamrigController>();
         tour->delayTime = 2;
@@ -172,6 +173,8 @@ TEST(CameraTour, ThreeCamerasTwoSecondsApartThenTheTourEndsOnce) {
         EXPECT_EQ(t.CamsOn(), m.on);
         EXPECT_EQ(log.Count(Level::Info, "Complete camera"), m.completes);
     }
+    // The manager hands the controls back a second after the tour's end.
+    EXPECT_TRUE(t.s.Shown("Controls"));
 }
 
 TEST(CameraTour, AnEmptyTourNeverReportsItsEnd) {
@@ -180,6 +183,7 @@ TEST(CameraTour, AnEmptyTourNeverReportsItsEnd) {
     t.rig->SetActive(true);
     t.s.Run(3);
     EXPECT_EQ(log.Count(Level::Info, "Complete camera"), 0);
+    EXPECT_FALSE(t.s.Shown("Controls"));
 }
 
 // ---------------------------------------------------------------- dialogue
