@@ -39,6 +39,7 @@ struct OutlineStage {
     std::unique_ptr<Window> window;
     std::unique_ptr<GameSession> session;
     MyOutLine* outline = nullptr;
+    MyOutLine* babyOutline = nullptr;
 
     OutlineStage() {
         platform::InstallFacilities(world);
@@ -54,6 +55,16 @@ struct OutlineStage {
         platform::GameObject* target = Cube("Target", {0, 0, 5}, Color::Red());
         Cube("Blocker", {0.5f, 0, 3}, Color{0, 0, 1, 1});
         outline = target->AddComponent<MyOutLine>();
+        // A skinned mesh has no smooth normals (channel 3 is zero): its rim
+        // comes from each vertex's own normal.
+        auto* baby = world.CreateObject("Baby");
+        baby->transform().SetPosition({-1.6f, 0, 5});
+        auto* skin = baby->AddComponent<render::SkinnedMeshRenderer>();
+        skin->sharedMesh = render::RenderAssets::Of(world).Primitive(render::PrimitiveType::Cube)->Clone();
+        auto material = std::make_shared<render::Material>("Baby", "Unlit");
+        material->SetColor(Color::Red());
+        skin->sharedMaterials = {material};
+        babyOutline = baby->AddComponent<MyOutLine>();
     }
     platform::GameObject* Cube(const char* name, Vec3 at, Color color) {
         auto* o = world.CreateObject(name);
@@ -117,10 +128,11 @@ constexpr int kBeyondRim = 540;    // further left: never part of the outline
 constexpr int kOpenInside = 600;   // the target's visible left half
 constexpr int kHiddenInside = 680; // the target behind the blocker
 constexpr int kHiddenRim = 711;    // just right of the target, behind the blocker
+constexpr int kBabyRim = 344;      // just left of the skinned cube
 
 struct ModeCase {
     Mode mode;
-    Px openRim, hiddenInside, hiddenRim;
+    Px openRim, hiddenInside, hiddenRim, babyRim;
     friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << static_cast<int>(c.mode); }
 };
 
@@ -130,24 +142,29 @@ TEST(OutlineDrawing, EachModeShowsTheRimAndSilhouetteWhereItSays) {
     ASSERT_TRUE(s.Open());
     s.Render("start");
     // A steady width instead of the pulse, so every frame shows the same rim.
-    platform::tween::Tween::Kill(s.world, *s.outline);
-    s.outline->OutlineWidth(10);
+    for (MyOutLine* o : {s.outline, s.babyOutline}) {
+        platform::tween::Tween::Kill(s.world, *o);
+        o->OutlineWidth(10);
+    }
+    EXPECT_EQ(s.babyOutline->GetComponent<render::SkinnedMeshRenderer>()->sharedMesh->uvDimension(3), 2);
 
     const ModeCase cases[] = {
-        {Mode::OutlineAll, Px::Green, Px::Blue, Px::Green},
-        {Mode::OutlineVisible, Px::Green, Px::Blue, Px::Blue},
-        {Mode::OutlineHidden, Px::Black, Px::Blue, Px::Green},
+        {Mode::OutlineAll, Px::Green, Px::Blue, Px::Green, Px::Green},
+        {Mode::OutlineVisible, Px::Green, Px::Blue, Px::Blue, Px::Green},
+        {Mode::OutlineHidden, Px::Black, Px::Blue, Px::Green, Px::Black},
         // Where the target is covered its whole shape shows through in green.
-        {Mode::OutlineAndSilhouette, Px::Green, Px::Green, Px::Green},
-        {Mode::SilhouetteOnly, Px::Black, Px::Green, Px::Blue},
+        {Mode::OutlineAndSilhouette, Px::Green, Px::Green, Px::Green, Px::Green},
+        {Mode::SilhouetteOnly, Px::Black, Px::Green, Px::Blue, Px::Black},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c));
         s.outline->OutlineMode(c.mode);
+        s.babyOutline->OutlineMode(c.mode);
         const Image img = s.Render(platform::data::EnumNames<Mode>::names[static_cast<int>(c.mode)]);
         EXPECT_STREQ(Name(Classify(img, kOpenRim, kRow)), Name(c.openRim));
         EXPECT_STREQ(Name(Classify(img, kHiddenInside, kRow)), Name(c.hiddenInside));
         EXPECT_STREQ(Name(Classify(img, kHiddenRim, kRow)), Name(c.hiddenRim));
+        EXPECT_STREQ(Name(Classify(img, kBabyRim, kRow)), Name(c.babyRim));
         EXPECT_STREQ(Name(Classify(img, kOpenInside, kRow)), "red");
         EXPECT_STREQ(Name(Classify(img, kBeyondRim, kRow)), "black");
     }
