@@ -101,6 +101,26 @@ TEST(MyOutLine, RegisteredWithItsFieldsAndOperationsByName) {
         EXPECT_NE(type->FindMethod(method), nullptr) << method;
 }
 
+TEST(MyOutLine, WiredFromASceneFileByFieldNameAndModeName) {
+    OutlineWorld w;
+    ASSERT_TRUE(w.world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/render/scenes/outlined.json"));
+    auto* oven = w.world.Find("Oven")->GetComponent<MyOutLine>();
+    auto* dirt = w.world.Find("Dirt")->GetComponent<MyOutLine>();
+    ASSERT_TRUE(oven && dirt);
+    EXPECT_EQ(oven->outlineMode, Mode::OutlineVisible);
+    EXPECT_EQ(oven->maxWidth, 6.0f);
+    EXPECT_EQ(oven->duration, 0.5f);
+    EXPECT_EQ(oven->easeMode, platform::tween::Ease::InOutSine);
+    EXPECT_EQ(dirt->outlineMode, Mode::SilhouetteOnly);
+    // Switched off in the file: the oven shows no outline until the game enables it.
+    EXPECT_EQ(oven->GetComponent<render::MeshRenderer>()->sharedMaterials.size(), 1u);
+    EXPECT_EQ(dirt->GetComponent<render::MeshRenderer>()->sharedMaterials.size(), 3u);
+    oven->SetEnabled(true);
+    w.world.Step(kFrame);
+    EXPECT_EQ(oven->outlineFillMaterial->GetFloat("_ZTest"), 4.0f);
+    EXPECT_EQ(oven->outlineFillMaterial->GetColor("_OutlineColor"), (platform::Color{0, 1, 0, 1}));  // green from the start
+}
+
 // ---- the pulse and the material properties -------------------------------------------------
 
 struct ZTestCase {
@@ -167,7 +187,8 @@ TEST(MyOutLine, StartsGreenAndPulsesUpToMaxWidthAndBackDownFromTen) {
         OutlineWorld w;
         auto* outline = w.Cube("Oven")->AddComponent<MyOutLine>();
         outline->maxWidth = maxWidth;
-        const std::vector<float> widths = PulseWidths(w, *outline, 2.8);
+        const std::vector<float> widths = PulseWidths(w, *outline, 2.9);
+        ASSERT_GE(widths.size(), 4u * 45 + 1);
         EXPECT_EQ(outline->outlineColor, (platform::Color{0, 1, 0, 1}));
         EXPECT_EQ(outline->outlineFillMaterial->GetColor("_OutlineColor"), (platform::Color{0, 1, 0, 1}));
 
