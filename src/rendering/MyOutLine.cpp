@@ -229,6 +229,8 @@ void MyOutLine::OnValidate() {
 }
 
 void MyOutLine::LoadSmoothNormals() {
+    // Meshes freed since (a scene unloaded) can never come back: forget them.
+    std::erase_if(registeredMeshes, [](const auto& mesh) { return mesh.expired(); });
     for (render::MeshFilter* filter : MeshFilters(gameObject())) {
         const render::MeshPtr mesh = filter->sharedMesh;
         if (!mesh || !Register(mesh)) continue;
