@@ -8,6 +8,7 @@
 #include "night/BabyWalkController.h"
 #include "night/NewModeDoorController.h"
 #include "night/NightTaskScene.h"
+#include "night/TextController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/Rig.h"
 #include "platform/animation/RigConstraint.h"
@@ -25,6 +26,7 @@ constexpr const char* kFixture = "baby.json";
 float Move(NightTaskScene& s) { return s.Get<platform::animation::Animator>("Baby").GetFloat("move"); }
 float RigWeight(NightTaskScene& s) { return s.Get<platform::animation::Rig>("Baby").weight; }
 float AimWeight(NightTaskScene& s) { return s.Get<platform::animation::MultiAimConstraint>("Head").weight; }
+int MissionStep(NightTaskScene& s) { return s.Get<TextController>("Texts").nightMissionIndex; }
 bool BodyOn(NightTaskScene& s) {
     for (auto* box : s.Object("Baby").GetComponents<platform::BoxCollider>())
         if (!box->isTrigger) return box->enabled();
@@ -36,6 +38,7 @@ TEST(BabyWalk, WalksOpensTheDoorOnTheWayAndArrivesOnce) {
     platform::log::LogCapture log;
     s.Frames(2);
     auto& baby = s.Get<BabyWalkController>("Baby");
+    const int step = MissionStep(s);
     baby.walkBool = true;  // the mission step that sends it
     baby.FollowPos();
     EXPECT_FALSE(BodyOn(s));
@@ -64,6 +67,7 @@ TEST(BabyWalk, WalksOpensTheDoorOnTheWayAndArrivesOnce) {
     // Standing at the target for many frames: still the one arrival, and the blend settles.
     s.Run(3);
     EXPECT_EQ(log.Count(Level::Error, "is that run"), 1);
+    EXPECT_EQ(MissionStep(s), step + 1);
     EXPECT_LT(Move(s), 0.05f);
 }
 

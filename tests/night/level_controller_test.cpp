@@ -91,10 +91,8 @@ TEST_P(NightChoice, ShowsTheNightPlacesThePlayerBeforeAnythingStartsAndReportsTh
     std::vector<bool> expected(4, false);
     expected[static_cast<std::size_t>(c.played)] = true;
     EXPECT_EQ(probe.shownAtStart, expected);
-    const Vec3 start(101.0f + static_cast<float>(c.played), 0, 100);
     EXPECT_NEAR(glm::distance(probe.playerAtStart, Vec3(1.0f + static_cast<float>(c.played), 0, 0)), 0, 1e-4)
         << "the marker's local position is copied";
-    (void)start;
     const auto& player = s.Get<ThirdPersonController>("Player");
     EXPECT_FLOAT_EQ(player._camrigTargetYaw, 10.0f * static_cast<float>(c.played + 1));
     EXPECT_FLOAT_EQ(player._camrigTargetPitch, static_cast<float>(c.played + 1));

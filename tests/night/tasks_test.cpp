@@ -12,6 +12,7 @@
 #include "night/MachineItem.h"
 #include "night/NewModeDoorController.h"
 #include "night/NewModeManager.h"
+#include "night/TextController.h"
 #include "night/TimeMachineController.h"
 #include "night/NightTaskScene.h"
 #include "platform/app/Log.h"
@@ -24,6 +25,8 @@ using platform::Vec3;
 using platform::log::Level;
 
 constexpr const char* kFixture = "tasks.json";
+
+int MissionStep(NightTaskScene& s) { return s.Get<TextController>("Texts").nightMissionIndex; }
 
 // ---- cleaning ------------------------------------------------------------------
 
@@ -69,6 +72,9 @@ TEST(Cleaning, ABroomGroupIsCleanOneSecondAfterItsLastPiece) {
     EXPECT_TRUE(group.dirtObject.empty());
     EXPECT_TRUE(group.cleaned());
     EXPECT_FALSE(s.Shown("BroomButton"));
+    // The broom is let go: off the usable layers, falling, with the break sound.
+    EXPECT_EQ(s.Object("Broom").layer, 0);
+    EXPECT_EQ(s.Played("prank_splat"), 1);
 }
 
 TEST(Cleaning, LastPiecesSweptWithinOneSecondHandTheTaskOnOnce) {
@@ -86,6 +92,7 @@ TEST(Cleaning, LastPiecesSweptWithinOneSecondHandTheTaskOnOnce) {
     s.Object("BroomButton").SetActive(true);
     s.Run(1.5);
     EXPECT_TRUE(s.Shown("BroomButton"));
+    EXPECT_EQ(s.Played("prank_splat"), 1);  // dropped once
 }
 
 TEST(Cleaning, AVacuumGroupIsCleanAtItsDirtCount) {
@@ -132,6 +139,7 @@ TEST(TimeMachine, TicksEachPartAtOnceShowsTheRecipeHalfASecondLaterAndProducesOn
     };
     const Step steps[] = {{"dustbag", "DustTick"}, {"mystery", nullptr}, {"motor", "MotorTick"}};
     int pings = 0;
+    const int step = MissionStep(s);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(steps[i].id);
         s.Object("MachineArrow").SetActive(true);
@@ -154,6 +162,7 @@ TEST(TimeMachine, TicksEachPartAtOnceShowsTheRecipeHalfASecondLaterAndProducesOn
         EXPECT_EQ(s.Played("prank_click"), pings);
         EXPECT_FALSE(s.Shown("Recipe1"));
         EXPECT_EQ(s.Played("win"), i == 2 ? 1 : 0);
+        EXPECT_EQ(MissionStep(s), step + (i == 2 ? 1 : 0));
     }
     EXPECT_FALSE(s.Shown("ButtonTick"));
     EXPECT_FALSE(s.Shown("HandleTick"));
@@ -176,6 +185,7 @@ struct ZoneCase {
     const char* zone;
     Vec3 at;
     bool switchedOff;
+    int missionSteps;  // the vacuum room advances the mission, the others start a dialogue
     friend void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.zone; }
 };
 
@@ -185,20 +195,23 @@ TEST_P(HouseZone, ActsOnceAndSwitchesItselfOff) {
     const ZoneCase c = GetParam();
     NightTaskScene s(kFixture);
     platform::log::LogCapture log;
+    s.Frames(1);
+    const int step = MissionStep(s);
     s.Place("PlayerSensor", c.at);
     EXPECT_EQ(s.Shown(c.zone), !c.switchedOff);
     // Out and in again: a spent zone is not there to meet.
     s.Place("PlayerSensor", {0, 0, -10});
     s.Place("PlayerSensor", c.at);
     EXPECT_EQ(s.Shown(c.zone), !c.switchedOff);
+    EXPECT_EQ(MissionStep(s), step + c.missionSteps);
     EXPECT_FALSE(log.Contains(Level::Error, "CheckCollider"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, HouseZone,
-                         ::testing::Values(ZoneCase{"KitchenZone", {5, 0, -10}, true},
-                                           ZoneCase{"StairsZone", {10, 0, -10}, true},
-                                           ZoneCase{"VacuumRoom", {15, 0, -10}, true},
-                                           ZoneCase{"Couch", {20, 0, -10}, false}),
+                         ::testing::Values(ZoneCase{"KitchenZone", {5, 0, -10}, true, 0},
+                                           ZoneCase{"StairsZone", {10, 0, -10}, true, 0},
+                                           ZoneCase{"VacuumRoom", {15, 0, -10}, true, 1},
+                                           ZoneCase{"Couch", {20, 0, -10}, false, 0}),
                          [](const auto& info) { return std::string(info.param.zone); });
 
 // ---- doors ------------------------------------------------------------------

@@ -19,7 +19,7 @@ using platform::log::Level;
 
 NightTaskScene TimerScene(int duration) {
     return NightTaskScene("timer.json", 0, [&](platform::data::Json& scene) {
-        scene["objects"][1]["children"][0]["components"][2]["Duration"] = duration;
+        scene["objects"][2]["children"][0]["components"][2]["Duration"] = duration;
     });
 }
 
@@ -62,6 +62,7 @@ TEST_P(Countdown, ShowsEverySecondDownToZeroThenEndsTheNightOnce) {
     EXPECT_GT(ended, c.duration + 1.0);
     EXPECT_LT(ended, c.duration + 1.0 + 0.1 * (c.duration + 1));
     EXPECT_EQ(s.Played("scare"), 1);
+    EXPECT_TRUE(s.Shown("BloodImage"));  // the night fails
 
     s.Run(3);
     EXPECT_EQ(log.Count(Level::Info, "End"), 1);
@@ -98,6 +99,7 @@ TEST(Countdown, AMinuteOfPauseDoesNotShortenIt) {
     s.Frames(60 * 60);
     EXPECT_EQ(Shown(s), before);
     EXPECT_EQ(log.Count(Level::Info, "End"), 0);
+    EXPECT_FALSE(s.Shown("BloodImage"));
 
     s.world().time.timeScale = 1;
     s.Run(6.5);  // 10 s of game time in all, plus a frame a step
