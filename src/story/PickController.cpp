@@ -1,5 +1,6 @@
 #include "story/PickController.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -121,6 +122,10 @@ void PickController::ShowDropButton(bool shown) {
 
 void PickController::SetRightHand(float weight) {
     if (rightHandRig) rightHandRig->weight = weight;
+    // The body's arms go forward to hold what the hand has (the player's
+    // animator, when it has the parameter).
+    if (auto* body = GetComponent<platform::animation::Animator>(); body && body->HasParameter("carry"))
+        body->SetBool("carry", weight > 0);
 }
 
 // ---- the pick button ------------------------------------------------------------

@@ -78,13 +78,14 @@ void AnimationClip::Sample(float time, Pose& pose) const {
     }
 }
 
-void BlendPoses(Pose& from, const Pose& to, float t) {
+void BlendPoses(Pose& from, const Pose& to, float t, const std::vector<bool>* mask) {
     t = std::clamp(t, 0.0f, 1.0f);
     const std::size_t n = std::min(from.nodes.size(), to.nodes.size());
     for (std::size_t i = 0; i < n; ++i) {
         // Both poses start from the rest pose, so an untouched node blends
         // with its rest placement.
         if (!to.touched[i] && !from.touched[i]) continue;
+        if (mask && (i >= mask->size() || !(*mask)[i])) continue;
         NodePose& a = from.nodes[i];
         const NodePose& b = to.nodes[i];
         from.touched[i] = true;

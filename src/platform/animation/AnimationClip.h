@@ -52,7 +52,8 @@ struct AnimationClip {
 
 // Blends `from` towards `to` by `t` (0: from, 1: to); rotations by slerp
 // along the shorter arc. Both must have been Reset from the same rest pose.
-void BlendPoses(Pose& from, const Pose& to, float t);
+// With `mask`, only the nodes it marks blend.
+void BlendPoses(Pose& from, const Pose& to, float t, const std::vector<bool>* mask = nullptr);
 
 Quat ToQuat(const Vec4& xyzw);
 

@@ -102,7 +102,9 @@ private:
     void Enter(LayerState& ls, int state, float time);
     AnimatorStateInfo Info(int layer, int state, float time) const;
     void ApplyPose();
-    void SampleState(const AnimatorState& state, float time, Pose& out);
+    // `base`: the pose a layer above the first starts from (else the rest pose).
+    void SampleState(const AnimatorState& state, float time, Pose& out, const Pose* base);
+    const std::vector<bool>* LayerMask(std::size_t layer);
 
     AnimatorControllerPtr bound_;  // the controller the runtime was built for
     std::vector<Value> values_;
@@ -113,6 +115,7 @@ private:
     bool modelSearched_ = false;
     std::vector<NodePose> rest_;
     Pose pose_, layerPose_, nextPose_, motionPose_;
+    std::vector<std::vector<bool>> masks_;  // by layer, for the bound model
 };
 
 }  // namespace platform::animation

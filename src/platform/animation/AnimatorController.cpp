@@ -120,8 +120,14 @@ int ParameterIndex(const AnimatorController& c, const std::string& name, const s
 
 void ParseLayer(const data::Json& j, AnimatorController& c, AnimatorLayer& layer,
                 const std::string& where) {
-    OnlyKeys(j, {"name", "weight", "default", "states", "transitions"}, where);
+    OnlyKeys(j, {"name", "weight", "default", "bones", "states", "transitions"}, where);
     layer.name = String(j, "name", where, true);
+    const data::Json& bones = List(j, "bones", where);
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        if (!bones[i].is_string() || bones[i].get<std::string>().empty())
+            Fail(fmt::format("{}.bones[{}]", where, i), "expected a bone name");
+        layer.bones.push_back(bones[i].get<std::string>());
+    }
     layer.weight = std::clamp(Number(j, "weight", where, 1), 0.0f, 1.0f);
     const data::Json& states = List(j, "states", where);
     if (states.empty()) Fail(where + ".states", "a layer needs at least one state");

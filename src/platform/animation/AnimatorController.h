@@ -74,6 +74,9 @@ struct AnimatorTransition {
 struct AnimatorLayer {
     std::string name;
     float weight = 1;
+    // The model nodes a layer above the first one poses, each with all below
+    // it ("Shoulder.R": the whole right arm); empty: every node.
+    std::vector<std::string> bones;
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;  // in priority order; any-state ones first

@@ -30,8 +30,24 @@ render::ModelInstance* Animator::model() {
     return model_.get();
 }
 
-void Animator::SampleState(const AnimatorState& state, float time, Pose& out) {
-    out.Reset(rest_);
+const std::vector<bool>* Animator::LayerMask(std::size_t layer) {
+    const AnimatorLayer& l = bound_->layers[layer];
+    if (l.bones.empty()) return nullptr;
+    const render::Model& m = *model_->model;
+    if (masks_.size() != bound_->layers.size()) masks_.assign(bound_->layers.size(), {});
+    std::vector<bool>& mask = masks_[layer];
+    if (mask.size() == m.nodes.size()) return &mask;
+    mask.assign(m.nodes.size(), false);
+    // A node is in when it or one of its ancestors is named.
+    for (std::size_t i = 0; i < m.nodes.size(); ++i)
+        for (int n = static_cast<int>(i); n >= 0 && !mask[i]; n = m.nodes[n].parent)
+            for (const std::string& b : l.bones) mask[i] = mask[i] || m.nodes[n].name == b;
+    return &mask;
+}
+
+void Animator::SampleState(const AnimatorState& state, float time, Pose& out, const Pose* base) {
+    if (base) out = *base;
+    else out.Reset(rest_);
     const render::ModelInstance* instance = model_.get();
     if (!instance || state.motions.empty()) return;
     const render::Model& m = *instance->model;
@@ -56,7 +72,8 @@ void Animator::SampleState(const AnimatorState& state, float time, Pose& out) {
             first = false;
             continue;
         }
-        motionPose_.Reset(rest_);
+        if (base) motionPose_ = *base;
+        else motionPose_.Reset(rest_);
         clip->Sample(ClipTime(state, *clip, time), motionPose_);
         total += w;
         BlendPoses(out, motionPose_, w / total);
@@ -67,18 +84,24 @@ void Animator::ApplyPose() {
     render::ModelInstance* instance = model();
     if (!instance || !instance->model || !instance->built()) return;
     const render::Model& m = *instance->model;
-    if (rest_.size() != m.nodes.size()) rest_ = m.RestPose();
+    if (rest_.size() != m.nodes.size()) {
+        rest_ = m.RestPose();
+        masks_.clear();
+    }
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         const AnimatorLayer& layer = bound_->layers[l];
         const LayerState& ls = layers_[l];
-        SampleState(layer.states[ls.state], ls.time, layerPose_);
+        // Layers above the first start from the pose below them, so a state
+        // with no clip there changes nothing.
+        const Pose* base = l == 0 ? nullptr : &pose_;
+        SampleState(layer.states[ls.state], ls.time, layerPose_, base);
         if (ls.next >= 0) {
-            SampleState(layer.states[ls.next], ls.nextTime, nextPose_);
+            SampleState(layer.states[ls.next], ls.nextTime, nextPose_, base);
             const float t = ls.blendDuration > 0 ? ls.blendElapsed / ls.blendDuration : 1.0f;
             BlendPoses(layerPose_, nextPose_, t);
         }
         if (l == 0) std::swap(pose_, layerPose_);
-        else BlendPoses(pose_, layerPose_, layer.weight);
+        else BlendPoses(pose_, layerPose_, layer.weight, LayerMask(l));
     }
     const std::size_t n = std::min(pose_.nodes.size(), instance->nodes.size());
     for (std::size_t i = 0; i < n; ++i) {

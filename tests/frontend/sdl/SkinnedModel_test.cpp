@@ -13,6 +13,7 @@
 #include "frontend/sdl/TestWindow.h"
 #include "platform/Engine.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 
 namespace frontend::sdl {
@@ -25,11 +26,11 @@ struct People {
     std::unique_ptr<Window> window;
     std::unique_ptr<GameSession> session;
 
-    bool Open() {
+    bool Open(const char* scene = "people.json") {
         platform::InstallFacilities(world);
         world.app.screenWidth = kW;
         world.app.screenHeight = kH;
-        if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/people.json")) return false;
+        if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
         std::string error;
         window = nltest::OpenTestWindow(kW, kH, error);
         if (!window) {
@@ -89,6 +90,26 @@ TEST(SkinnedModels, WalkingMovesTheLimbsOfTheStandingFigures) {
     EXPECT_GT(walkChange, 10 * std::max(idleChange, 1)) << "far more than breathing moves them";
     // The figures stay where they stand: the sky at the top is untouched.
     EXPECT_LT(ChangedRows(standing, walking, 0, kH / 20), 50);
+}
+
+TEST(SkinnedModels, BabiesSitSleepAndAreCarriedAndSwitchedOffRenderersHideThem) {
+    NL_NEED_DISPLAY();
+    People s;
+    ASSERT_TRUE(s.Open("people_poses.json"));
+    s.Animator("Player").SetBool("carry", true);
+    const Image posed = s.Run(1.0f);
+    s.Keep(posed, "people-poses.png");
+    // As the pick-up does: the baby's skinned renderers off, and it is gone.
+    for (auto* r : s.world.Find("Baby")->GetComponentsInChildren<platform::render::SkinnedMeshRenderer>()) r->SetEnabled(false);
+    const Image hidden = s.Run(0.05f);
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto* p = posed.At(x, y);
+            const auto* q = hidden.At(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+        }
+    EXPECT_GT(changed, 800) << "the sitting baby was drawn, and no longer is";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
@@ -76,6 +79,11 @@ testsupport::GlbWriter SkinnedBox() {
          {"channels",
           {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}},
            {{"sampler", 1}, {"target", {{"node", 0}, {"path", "translation"}}}}}}}};
+    // Clip "hold" keeps Tip a quarter turn round, for cross-fades.
+    w.gltf["animations"].push_back(
+        {{"name", "hold"},
+         {"samplers", {{{"input", times}, {"output", w.Floats({0, 0, s, s, 0, 0, s, s}, "VEC4")}}}},
+         {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}}}}});
     w.gltf["scenes"] = {{{"nodes", {0, 2}}}};
     w.gltf["scene"] = 0;
     return w;
@@ -180,6 +188,36 @@ TEST(ModelLoader, AnimatedInstanceSkinsAKnownVertexOnTheCpu) {
     ExpectNear(positions[7], {1 - 2.0f, 1.5f, 0.5f});
     ExpectNear(positions[0], {0.5f - 2.0f, 0, -0.5f});  // bottom corners only follow Root
     ExpectNear(normals[7], {1, 0, 0});
+}
+
+TEST(ModelLoader, TransitionsCrossFadeThePosesOverTheirDuration) {
+    testsupport::TempFolder folder;
+    folder.Write("models/box.glb", SkinnedBox().Bytes());
+    folder.Write("animations/box.json", R"({"parameters": [{"name": "go", "type": "trigger"}],
+        "layers": [{"name": "Base", "states": [{"name": "still", "loop": true}, {"name": "held", "clip": "hold"}],
+        "transitions": [{"from": "still", "to": "held", "conditions": [{"param": "go"}], "duration": 0.4}]}]})");
+    folder.Write("scenes/box.json", R"({"name": "Box", "objects": [{"name": "Thing", "components": [
+        {"type": "Animator", "controller": "animations/box.json"},
+        {"type": "ModelInstance", "model": "models/box.glb"}]}]})");
+    WorldConfig config;
+    config.assetsDir = folder.path();
+    World world{config};
+    ASSERT_TRUE(world.LoadSceneFile(folder.path() / "scenes/box.json"));
+    world.Step(0.05f);
+    auto* animator = world.Find("Thing")->GetComponent<animation::Animator>();
+    Transform* tip = world.Find("Thing")->GetComponent<ModelInstance>()->FindNode("Tip");
+    ASSERT_TRUE(tip);
+    auto angle = [&] { return glm::degrees(glm::angle(tip->localRotation())); };
+    EXPECT_NEAR(angle(), 0, 1e-3f);
+    animator->SetTrigger("go");
+    world.Step(0.05f);  // the fade starts: still all "still"
+    // A quarter turn, slerped linearly in time: 22.5 degrees a tenth of a second.
+    for (int frame = 1; frame <= 10; ++frame) {
+        world.Step(0.05f);
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(angle(), 90 * std::min(frame * 0.05f / 0.4f, 1.0f), 0.05f);
+    }
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "held");
 }
 
 TEST(ModelLoader, BrokenFilesGiveOneClearErrorAndNoModel) {
