@@ -8,6 +8,7 @@
 // Naming a parameter or state the controller lacks, or using a parameter as
 // the wrong type, logs one error per animator and name and does nothing.
 #include <array>
+#include <utility>
 #include <set>
 #include <string>
 #include <string_view>
@@ -116,6 +117,7 @@ private:
     std::vector<NodePose> rest_;
     Pose pose_, layerPose_, nextPose_, motionPose_;
     std::vector<std::vector<bool>> masks_;  // by layer, for the bound model
+    std::vector<std::pair<const AnimationClip*, float>> weighted_;  // a blend's clips
 };
 
 }  // namespace platform::animation

@@ -1,6 +1,7 @@
 // The part of the animator that moves bones: samples each layer's states at
 // their times, cross-fades a transition under way, writes the pose into the
 // model's node objects, then lets the rig constraints bend it.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/Animator.h"
@@ -58,25 +59,36 @@ void Animator::SampleState(const AnimatorState& state, float time, Pose& out, co
     }
     // Inverse squared distance from the parameters to each motion's point: a
     // motion exactly there plays alone, between points the near ones lead.
+    // A clip named by several motions (walking forward, back and sideways)
+    // is sampled once with their weights summed.
     const float x = values_[state.blendX].f, y = state.blendY >= 0 ? values_[state.blendY].f : 0.0f;
-    float total = 0;
-    bool first = true;
+    weighted_.clear();
     for (const AnimatorMotion& motion : state.motions) {
         const float dx = motion.x - x, dy = motion.y - y, d2 = dx * dx + dy * dy;
         const float w = d2 < 1e-8f ? 1e8f : 1.0f / d2;
         const AnimationClip* clip = m.FindClip(motion.clip);
         if (!clip) continue;
+        auto it = std::find_if(weighted_.begin(), weighted_.end(), [&](const auto& e) { return e.first == clip; });
+        if (it == weighted_.end()) weighted_.emplace_back(clip, w);
+        else it->second += w;
+    }
+    float total = 0;
+    for (const auto& [clip, w] : weighted_) total += w;
+    float sum = 0;
+    bool first = true;
+    for (const auto& [clip, w] : weighted_) {
+        if (w < total * 1e-3f) continue;  // too far away to show
         if (first) {
             clip->Sample(ClipTime(state, *clip, time), out);
-            total = w;
+            sum = w;
             first = false;
             continue;
         }
         if (base) motionPose_ = *base;
         else motionPose_.Reset(rest_);
         clip->Sample(ClipTime(state, *clip, time), motionPose_);
-        total += w;
-        BlendPoses(out, motionPose_, w / total);
+        sum += w;
+        BlendPoses(out, motionPose_, w / sum);
     }
 }
 
