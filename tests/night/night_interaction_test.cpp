@@ -12,6 +12,7 @@
 #include "night/NewModeInteractController.h"
 #include "night/NewModeManager.h"
 #include "night/TextController.h"
+#include "night/TimeMachineController.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -203,6 +204,11 @@ TEST(NightHands, APartPutIntoTheMachineGoesToItsSlotMarkedFinished) {
     EXPECT_EQ(part.layer, 0);
     EXPECT_EQ(part.transform().position(), s.Object("MachineSlot").transform().position());
     EXPECT_FALSE(s.Get<platform::Rigidbody>("PartB").isKinematic);
+
+    // It falls into the machine's zone, which takes it.
+    auto& machine = s.Get<TimeMachineController>("TimeMachine");
+    ASSERT_TRUE(s.RunUntil([&] { return machine.counter == 1; }, 1));
+    EXPECT_EQ(testsupport::LiveObject(s.world(), "PartB"), nullptr);
 }
 
 // After a "Place" has been used, a drop sets the part down on what the

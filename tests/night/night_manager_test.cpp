@@ -265,6 +265,7 @@ TEST(NightManager, PausingDuringTheLoadingAdPanelHoldsTheInterstitialUntilResume
     Instance::instance->my_AdManager->InsterstitialAdBool = true;
 
     ASSERT_TRUE(s.RunUntil([&] { return s.Shown("LoadingAdPanel"); }, 2));
+    EXPECT_TRUE(s.Shown("PlayerControls"));  // only the sticks are let go
     s.Run(1);
     s.Tap("PauseButton");
     EXPECT_TRUE(s.Shown("PausePanel"));
