@@ -102,7 +102,8 @@ struct ColliderProxy : Owner {
     Pose pose;                      // world pose (own object) or pose relative to the body (child)
     bool posed = false;
     Transform* parentSeen = nullptr;
-    bool resolve = true;  // placement to be worked out again
+    std::uint64_t stampSeen = 0;  // the transform's world stamp at the last sync
+    bool resolve = true;          // placement to be worked out again
 
     bool IsTrigger() const { return !character && collider->isTrigger; }
     int Layer() const { return collider->gameObject().layer; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/app/Log.h"
 #include "platform/physics/CharacterController.h"
@@ -315,7 +316,8 @@ void WorldImpl::Unplace(ColliderProxy& p) {
     p.posed = false;
 }
 
-static ShapeKey KeyFor(const Collider& c, const ShapeDesc& d) {
+// `scale` is the object's world scale (looked up when not given).
+static ShapeKey KeyFor(const Collider& c, const ShapeDesc& d, std::optional<Vec3> scale = {}) {
     ShapeKey k;
     k.kind = d.kind;
     k.center = d.center;
@@ -323,7 +325,7 @@ static ShapeKey KeyFor(const Collider& c, const ShapeDesc& d) {
     k.radius = d.radius;
     k.height = d.height;
     k.axis = d.axis;
-    k.scale = glm::abs(c.transform().lossyScale());
+    k.scale = scale ? *scale : glm::abs(c.transform().lossyScale());
     if (d.vertices && d.triangles) {
         k.meshRevision = d.meshRevision;
         k.meshData = d.vertices->data();
@@ -754,11 +756,21 @@ void WorldImpl::SyncBody(BodyProxy& b) {
 
 void WorldImpl::SyncCollider(ColliderProxy& p) {
     const ShapeDesc d = p.collider->Describe();
-    if (p.resolve || p.collider->transform().parent() != p.parentSeen || !p.built ||
-        !(KeyFor(*p.collider, d) == p.key) ||
-        (!p.body && p.usable && p.IsTrigger() != p.triggerApplied) || (p.body && p.IsTrigger()))
+    const Transform& t = p.collider->transform();
+    // Most colliders are furniture that never moves: when neither the
+    // transform nor the shape changed since the last sync there is nothing to do.
+    const std::uint64_t stamp = t.worldStamp();
+    const bool moved = stamp != p.stampSeen;
+    const bool shapeChanged =
+        moved ? !(KeyFor(*p.collider, d) == p.key) : !(KeyFor(*p.collider, d, p.key.scale) == p.key);
+    bool resolved = false;
+    if (p.resolve || t.parent() != p.parentSeen || !p.built || shapeChanged ||
+        (!p.body && p.usable && p.IsTrigger() != p.triggerApplied) || (p.body && p.IsTrigger())) {
         ResolvePlacement(p);
+        resolved = true;
+    }
     if (!p.usable) return;
+    if (!resolved && !moved && p.posed && (p.body || p.inWorld)) return;
     const Pose pose = ColliderWorldPose(*p.collider, d);
     if (p.object) {
         if (p.posed && !p.moving && !(pose == p.pose)) {
@@ -771,9 +783,11 @@ void WorldImpl::SyncCollider(ColliderProxy& p) {
             p.object->forceActivationState(DISABLE_DEACTIVATION);
         }
         if (!p.posed || !(pose == p.pose) || !p.inWorld) PlaceObject(p, pose);
+        p.stampSeen = stamp;
     } else if (p.body) {
         BodyProxy& b = *p.body;
         if (b.rebuild || !b.compound) return;  // the rebuild places every child
+        p.stampSeen = stamp;
         const Pose local = Relative(BodyPose(b), pose);
         if (p.posed && Near(local, p.pose)) return;
         p.pose = local;
