@@ -84,7 +84,9 @@ TEST(MixerBackend, MissingBrokenOrFinishedSoundsAreHarmless) {
     start.offset = 10;
     mixer->Start(start);
     EXPECT_EQ(mixer->playingVoices(), 0);
+    // A long clip, so it is still playing however slowly the loop below runs.
     start.voice = 5;
+    start.clip = FileClip("ambience_menu");
     start.offset = 0.05f;
     mixer->Start(start);
     EXPECT_EQ(mixer->playingVoices(), 1);
