@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay", autoplay, "Let the bot play a mode headless (" +
                                                fmt::format("{}", fmt::join(frontend::AutoplayModes(), ", ")) + ")")
         ->check(CLI::IsMember(frontend::AutoplayModes()));
-    cli.add_option("--levels", levels, "With --autoplay: the levels to play, A-B (default 0-12)");
+    cli.add_option("--levels", levels, "With --autoplay: the levels or nights to play, A-B (default: all, 0-12 or 0-3)");
     cli.add_option("--time-limit", autoplayOptions.timeLimit,
                    "With --autoplay: game seconds allowed per level (default 600)")
         ->check(CLI::PositiveNumber);
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     options.script = script;
     platform::ParseRuntimePlatform(platformName, options.platform);
     if (!autoplay.empty()) {
+        if (autoplay == "night" && !cli.count("--levels")) levels = "0-3";
         std::string error;
         if (!frontend::ParseLevelRange(levels, autoplayOptions.firstLevel,
                                        autoplayOptions.lastLevel, error)) {

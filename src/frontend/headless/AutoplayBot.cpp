@@ -100,7 +100,7 @@ int RunAutoplay(const RunOptions& options, const AutoplayOptions& autoplay) {
     if (outcome == bot::Outcome::Failed) {
         err << "nightlight: autoplay: " << bot->failure() << "\n";
         platform::log::Error("autoplay: {}", bot->failure());
-        return 1;
+        return bot->failureExitCode();
     }
     return 0;
 }

@@ -29,6 +29,8 @@ public:
     virtual ~ModeBot() = default;
     virtual Outcome Tick(platform::World& world) = 0;
     virtual const std::string& failure() const = 0;
+    // The process's exit status when Tick failed (2: the run could not start as asked).
+    virtual int failureExitCode() const { return 1; }
 };
 
 using ModeFactory =
