@@ -24,7 +24,6 @@
 #include "night/TextController.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Services.h"
 #include "platform/storage/PersistedStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -204,15 +203,9 @@ private:
         return t ? t->text : "";
     }
 
-    // A panel of the interface in the way: the ad, a dialogue line, a recipe.
+    // A panel of the interface in the way: a dialogue line, a recipe. (An ad card
+    // in a window takes the next tap, which closes it; the bot then taps again.)
     bool HandlePanels(platform::World& world) {
-        if (auto* s = world.GetSubsystem<platform::services::Services>(); s && s->screen().Card()) {
-            StandStill();
-            ReleaseLook();
-            s->screen().Close();  // the card's close button
-            busyUntil_ = Now(world) + kAfterTap;
-            return true;
-        }
         if (mgr_->skipButton && Shown(mgr_->skipButton)) {
             StandStill();
             ReleaseLook();
