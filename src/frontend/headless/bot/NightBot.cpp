@@ -231,6 +231,12 @@ private:
             StandStill();
             return;
         }
+        // The game lets go of a finger on the touch field when it takes the controls
+        // away (a dialogue, an ad break): lift it too, and put it down again next frame.
+        if (lookDown_ && mgr_->touchField && !mgr_->touchField->Pressed) {
+            ReleaseLook();
+            return;
+        }
         if (HandlePanels(world)) return;
         if (!Shown(mgr_->playerControls) || !Shown(mgr_->touchField)) {
             StandStill();
