@@ -1,4 +1,4 @@
-// The first story level played to its completion panel in a real window, from
+// The first story level (and the first night) played to its end in a real window, from
 // the start-up scene through the menu, with nothing but window-system events:
 // with the keyboard and mouse; with a gamepad (movement, camera, pick and drop
 // on the pad; the menu's and the story book's buttons with the mouse); and as
@@ -51,12 +51,14 @@ struct Played {
     std::string failure;
     long frames = 0;
     std::string hash;
-    int coins = 0, unlocked = 0;
+    int coins = 0, unlocked = 0, nightsUnlocked = 0;
     std::filesystem::path replay;
 };
 
-// Start-up scene → menu → level 0 → its completion panel, one window frame a step.
-void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir) {
+// Start-up scene → menu → level 0 → its completion panel (or night 0 → its end), one
+// window frame a step.
+void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
+                   const std::string& mode = "story") {
     RunOptions o;
     o.dataDir = dir;
     o.scene = 0;
@@ -78,6 +80,7 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir)
         session.SetRecorder(&recorder);
         SdlEvents events(*world, *window, device);
         AutoplayOptions ao;
+        ao.mode = mode;
         ao.firstLevel = ao.lastLevel = 0;
         std::ostringstream lines, reasons;
         ao.out = &lines;
@@ -104,6 +107,7 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir)
         out.hash = WorldHashText(*world);
         out.coins = world->store().GetInt(game::keys::Currency, 0) - coinsBefore;
         out.unlocked = world->store().GetInt(game::keys::LevelIndex, 0);
+        out.nightsUnlocked = world->store().GetInt(game::keys::NightIndex, 0);
         EXPECT_GT(session.view().ui().textsDrawn(), 0);
         out.replay = dir / "last.replay";
         // Each device did its part: walking, turning the camera and picking.
@@ -144,6 +148,21 @@ TEST(WindowedPlaythrough, LevelZeroWithKeyboardAndMouseReachesTheCompletionPanel
     EXPECT_EQ(p.coins, 200);
     EXPECT_EQ(p.unlocked, 1);
     // The window's replay plays back headless to the same world.
+    std::string hash;
+    ASSERT_EQ(PlayReplay(p.replay, RunOptions{}, &hash), 0);
+    EXPECT_EQ(hash, p.hash);
+}
+
+// Night 0 with the keyboard and mouse: the night bot from the start-up scene through
+// the menu's night grid, the intro, the dialogues, the chores and the time machine to
+// the night's end; the window's replay plays back headless to the same world.
+TEST(WindowedPlaythrough, NightZeroWithKeyboardAndMouseIsWonAndReplays) {
+    NL_NEED_DISPLAY();
+    const testsupport::TempFolder dir;
+    Played p;
+    PlayLevelZero(Device::KeyboardMouse, p, dir.path(), "night");
+    ASSERT_TRUE(p.completed) << p.failure;
+    EXPECT_EQ(p.nightsUnlocked, 1);
     std::string hash;
     ASSERT_EQ(PlayReplay(p.replay, RunOptions{}, &hash), 0);
     EXPECT_EQ(hash, p.hash);
