@@ -2,7 +2,6 @@
 // entry point as `nightlight --headless --autoplay story`: the real start-up,
 // menu and story scenes, the furnished house and the thirteen level prefabs,
 // driven only through the player's keys, finger drags and button taps.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include "platform/scene/World.h"
 #include "platform/storage/PersistedStore.h"
 #include "story/GameManager.h"
+#include "support/RunCli.h"
 #include "support/TempFiles.h"
 
 namespace {
@@ -181,18 +181,11 @@ TEST(AutoplayLevels, CommandLineExitStatus) {
     };
     for (const Case& c : cases) {
         testsupport::TempFolder dir;
-        const std::string command = std::string(NL_BINARY) + " --headless --data-dir '" +
-                                    dir.path().string() + "' --autoplay story " + c.args +
-                                    " 2>&1 >/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string said;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
-        const int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << c.args;
-        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args << "\n" << said;
-        EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
+        const testsupport::CliRun run = testsupport::RunNightlight(
+            "--headless --data-dir '" + dir.path().string() + "' --autoplay story " + c.args);
+        ASSERT_TRUE(run.exited) << c.args;
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.said;
+        EXPECT_NE(run.said.find(c.says), std::string::npos) << c.args << "\n" << run.said;
     }
 }
 

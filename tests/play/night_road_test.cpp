@@ -2,7 +2,6 @@
 // point as `nightlight --headless --autoplay night`: the real start-up, menu
 // and night scenes, the house at night and the four nights' content, driven
 // only through the player's keys, finger drags and button taps.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "platform/scene/World.h"
 #include "platform/storage/PersistedStore.h"
 #include "story/GameManager.h"
+#include "support/RunCli.h"
 #include "support/TempFiles.h"
 #include "support/WorldSteps.h"
 
@@ -107,9 +107,11 @@ TEST(NightRoad, AllFourNightsFromFreshStoresFinishAndRepeat) {
         testsupport::TempFolder dir;
         platform::log::LogCapture log;
         run = PlayNights(dir.path(), 0, kNights - 1);
-        for (const platform::log::Entry& e : log.Entries())
-            if (e.message != "start dialogue" && e.message != "is that run")  // the game's own non-info lines
+        for (const platform::log::Entry& e : log.Entries()) {
+            if (e.message != "start dialogue" && e.message != "is that run") {  // the game's own non-info lines
                 EXPECT_EQ(e.level, platform::log::Level::Info) << e.message;
+            }
+        }
         ASSERT_EQ(run.code, 0) << run.err << "\n" << run.out;
         ASSERT_EQ(run.hashes.size(), static_cast<std::size_t>(kNights)) << run.out;
         for (int n = 0; n < kNights; ++n)
@@ -200,17 +202,11 @@ TEST(NightRoad, CommandLineExitStatus) {
     };
     for (const Case& c : cases) {
         testsupport::TempFolder dir;
-        const std::string command = std::string(NL_BINARY) + " --headless --data-dir '" + dir.path().string() +
-                                    "' --autoplay night " + c.args + " 2>&1 >/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string said;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
-        const int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << c.args;
-        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args << "\n" << said;
-        EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
+        const testsupport::CliRun run = testsupport::RunNightlight(
+            "--headless --data-dir '" + dir.path().string() + "' --autoplay night " + c.args);
+        ASSERT_TRUE(run.exited) << c.args;
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.said;
+        EXPECT_NE(run.said.find(c.says), std::string::npos) << c.args << "\n" << run.said;
     }
 }
 

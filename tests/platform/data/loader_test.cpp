@@ -5,6 +5,7 @@
 #include "platform/app/Log.h"
 #include "platform/data/SceneLoader.h"
 #include "support/Recorder.h"
+#include "support/TempFiles.h"
 
 using platform::GameObject;
 using platform::World;
@@ -71,11 +72,9 @@ class SceneLoaderErrors : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SceneLoaderErrors, StopWithOneClearErrorAndKeepTheOldScene) {
     const BadCase& c = GetParam();
-    const auto file = std::filesystem::temp_directory_path() / (std::string("nl-bad-") + c.name + ".json");
-    {
-        std::ofstream out(file);
-        out << c.text;
-    }
+    // A private folder: the same case may run at once from several builds.
+    const testsupport::TempFolder folder;
+    const auto file = folder.Write(std::string("nl-bad-") + c.name + ".json", c.text);
     World world(TestDataConfig());
     ASSERT_TRUE(world.LoadSceneFile(kData + "/scenes/minimal.json"));
     const auto objectsBefore = world.AllObjects().size();
@@ -91,7 +90,6 @@ TEST_P(SceneLoaderErrors, StopWithOneClearErrorAndKeepTheOldScene) {
     EXPECT_EQ(world.AllObjects().size(), objectsBefore);
     EXPECT_NE(world.Find("Only"), nullptr);
     world.Step(1.0f / 60);
-    std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,19 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A field named like a key of the component entry is written in its "fields" object.
 TEST(SceneLoader, ReadsFieldsFromTheNestedFieldsObject) {
-    const auto file = std::filesystem::temp_directory_path() / "nl-nested-fields.json";
-    {
-        std::ofstream out(file);
-        out << R"({"objects": [{"name": "A", "components": [
-                 {"type": "Recorder", "id": "rec", "label": "top", "fields": {"value": 4, "text": "inner"}}]}]})";
-    }
+    const testsupport::TempFolder folder;
+    const auto file = folder.Write("nl-nested-fields.json", R"({"objects": [{"name": "A", "components": [
+                 {"type": "Recorder", "id": "rec", "label": "top", "fields": {"value": 4, "text": "inner"}}]}]})");
     World world(TestDataConfig());
     ASSERT_TRUE(world.LoadSceneFile(file));
     auto* r = world.Find("A")->GetComponent<Recorder>();
     EXPECT_EQ(r->label, "top");
     EXPECT_EQ(r->value, 4);
     EXPECT_EQ(r->text, "inner");
-    std::filesystem::remove(file);
 }
 
 TEST(SceneLoader, AsyncLoadWaitsForActivation) {

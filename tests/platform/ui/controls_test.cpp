@@ -10,6 +10,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "support/Recorder.h"
+#include "support/TempFiles.h"
 #include "support/UiBuilder.h"
 
 using platform::GameObject;
@@ -181,16 +182,13 @@ class BadClickList : public ::testing::TestWithParam<BadCallCase> {};
 
 TEST_P(BadClickList, FailsToLoadNamingFileObjectAndField) {
     const BadCallCase& c = GetParam();
-    const auto file = std::filesystem::temp_directory_path() / (std::string("nl-ui-") + c.name + ".json");
-    {
-        std::ofstream out(file);
-        out << R"({"objects": [
+    const testsupport::TempFolder folder;
+    const auto file = folder.Write(std::string("nl-ui-") + c.name + ".json", std::string(R"({"objects": [
   {"id": "counter", "name": "Counter", "components": [{"type": "Recorder", "id": "rec"}]},
   {"id": "door", "name": "Door"},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"name": "Play", "components": [{"type": "Image"}, {"type": "Button", "onClick": [)"
-            << c.call << "]}]}]}]}";
-    }
+    {"name": "Play", "components": [{"type": "Image"}, {"type": "Button", "onClick": [)") +
+                                                  c.call + "]}]}]}]}");
     World world;
     platform::log::LogCapture log;
     EXPECT_FALSE(world.LoadSceneFile(file));
@@ -204,7 +202,6 @@ TEST_P(BadClickList, FailsToLoadNamingFileObjectAndField) {
     for (const std::string& word : words)
         EXPECT_NE(entries[0].message.find(word), std::string::npos)
             << "'" << word << "' missing from: " << entries[0].message;
-    std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
