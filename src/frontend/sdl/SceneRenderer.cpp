@@ -8,6 +8,7 @@
 
 #include "frontend/sdl/DrawList.h"
 #include "frontend/sdl/SkinnedDraw.h"
+#include "platform/render/RenderAssets.h"
 #include "platform/scene/World.h"
 
 namespace frontend::sdl {
@@ -722,6 +723,7 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     I.height = std::max(1, height);
     stats_ = {};
     I.textures.SetAssetsDir(world.assetsDir());
+    I.textures.SetAssets(&platform::render::RenderAssets::Of(world));
     I.list = {};
     CollectScene(world, I.textures, I.list);
     camera_ = I.list.camera;

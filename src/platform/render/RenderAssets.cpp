@@ -1,6 +1,7 @@
 #include "platform/render/RenderAssets.h"
 
 #include <cctype>
+#include <mutex>
 
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
@@ -46,7 +47,64 @@ bool ReadVector(const data::Json& j, Vec4& v) {
     return true;
 }
 
+// Decoded images by absolute file, shared by all Worlds: the story scene is
+// reloaded for every level and must not decode its textures each time. A
+// file that changed on disk (size or time) is read again.
+struct SharedTexture {
+    TexturePtr texture;
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+};
+
+TexturePtr SharedTextureFile(const std::filesystem::path& file, std::string& error) {
+    static std::mutex mutex;
+    static std::map<std::string, SharedTexture> cache;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+    const std::string key = file.lexically_normal().string();
+    std::lock_guard lock(mutex);
+    if (!ec)
+        if (auto it = cache.find(key); it != cache.end() && it->second.time == time && it->second.size == size)
+            return it->second.texture;
+    auto texture = LoadTextureFile(file, error);
+    if (texture && !ec) cache[key] = {texture, time, size};
+    return texture;
+}
+
+// Texture paths of a material are checked when it loads, so a typo shows up
+// with the material and the object instead of as a silently plain surface.
+void CheckTextures(RenderAssets& assets, const Material& m, const std::string& where) {
+    for (const auto& [property, path] : m.textures()) {
+        if (path.empty() || path.find('#') != std::string::npos) continue;  // a model's own image
+        assets.LoadTexture(path, where + (property == "_MainTex" ? "" : " (" + property + ")"));
+    }
+}
+
 }  // namespace
+
+TexturePtr RenderAssets::LoadTexture(std::string_view path, std::string_view where) {
+    const std::string rel(path);
+    if (auto it = textures_.find(rel); it != textures_.end()) return it->second;
+    TexturePtr texture;
+    std::string error;
+    if (!IsRelativeInside(rel)) {
+        error = "is not a path inside the assets folder";
+    } else {
+        auto loaded = SharedTextureFile(assetsDir / rel, error);
+        if (loaded && loaded->assetPath != rel) {
+            // The same file named another way keeps its own name here.
+            auto named = std::make_shared<Texture>(*loaded);
+            named->assetPath = rel;
+            loaded = named;
+        }
+        texture = loaded;
+    }
+    if (!texture)
+        log::Error("Texture '{}' {}{}; the surface is drawn without it", rel, error, Suffix(where));
+    textures_[rel] = texture;
+    return texture;
+}
 
 RenderAssets& RenderAssets::Of(World& world) {
     RenderAssets& assets = world.Facility<RenderAssets>();
@@ -158,6 +216,7 @@ MaterialPtr RenderAssets::LoadMaterial(std::string_view resourcePath, std::strin
             m = std::make_shared<Material>();
             m->name = std::filesystem::path(rel).filename().string();
             MaterialFromJson(*json, file.string(), *m);
+            CheckTextures(*this, *m, "material " + file.string() + Suffix(where));
         }
     }
     m->assetPath = std::string(resourcePath);
@@ -339,7 +398,15 @@ void FieldCodec<render::MaterialPtr>::Read(const Json& j, render::MaterialPtr& m
     if (j.is_null()) return;
     if (j.is_object()) {
         m = std::make_shared<render::Material>("inline material", "Standard");
-        render::MaterialFromJson(j, ctx.where.empty() ? std::string("inline material") : ctx.where, *m);
+        const std::string where = ctx.where.empty() ? std::string("inline material") : ctx.where;
+        render::MaterialFromJson(j, where, *m);
+        if (ctx.world()) {
+            render::CheckTextures(render::RenderAssets::Of(*ctx.world()), *m, "inline material, " + where);
+        } else {
+            render::RenderAssets once;
+            once.assetsDir = ctx.assetsDir;
+            render::CheckTextures(once, *m, "inline material, " + where);
+        }
         return;
     }
     if (!j.is_string()) throw ReadError(std::string("expected a material path or object, got ") + JsonKind(j));

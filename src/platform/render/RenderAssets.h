@@ -13,6 +13,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Model.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Subsystem.h"
 
 namespace platform {
@@ -41,6 +42,13 @@ public:
     // fixed file is read on the next try.
     ModelPtr LoadModel(std::string_view path, std::string& error);
 
+    // A texture file below the assets folder ("textures/wood.png"), decoded
+    // with its mipmaps. Null when it is missing, outside the assets folder or
+    // broken; that is logged once per path with the reason and `where` (the
+    // material and the object that use it). Decoded images are shared by every
+    // World of the process, so a scene reload does not decode them again.
+    TexturePtr LoadTexture(std::string_view path, std::string_view where = {});
+
     // Where assets are read from (the World's assets folder once bound).
     std::filesystem::path assetsDir;
 
@@ -49,6 +57,7 @@ private:
     std::map<std::string, MeshPtr, std::less<>> meshes_;
     std::map<PrimitiveType, MeshPtr> primitives_;
     std::map<std::string, ModelPtr, std::less<>> models_;
+    std::map<std::string, TexturePtr, std::less<>> textures_;
 };
 
 // The magenta stand-in, named after what could not be loaded.
