@@ -36,6 +36,10 @@ platform::Routine LoadingScreen::LoadSceneAsynchronously(int levelIndex) {
         co_await platform::Seconds{0.01f};
     }
 
+    // The big banner was this screen's; a scene that never hides it (free
+    // play) would keep it over the game.
+    if (myAdManager* ads = game::AdManager()) ads->hideBigBanner();
+
     // The scene may show itself now; the switch happens at the end of a frame
     // and removes this component with the rest of the menu.
     while (!operation->isDone) {

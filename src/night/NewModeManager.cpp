@@ -516,6 +516,8 @@ void NewModeManager::ResumeGame() {
 // The time scale stays as it is: the menu sets it back when it starts.
 void NewModeManager::GotoMenu() {
     SetShown(loadingPanel, true);
+    // The pause panel showed the big banner; the menu never hides it.
+    if (myAdManager* ads = game::AdManager()) ads->hideBigBanner();
     world().LoadScene(game::scenes::Menu);
 }
 

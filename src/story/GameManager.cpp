@@ -384,6 +384,9 @@ void GameManager::GameResume() {
 void GameManager::GotoMenu() {
     world().time.timeScale = 1;
     SetShown(loadingScreen, true);
+    // The pause and completion panels showed the big banner; the menu never
+    // hides it, so it would stay over every menu screen.
+    if (myAdManager* ads = game::AdManager()) ads->hideBigBanner();
     world().LoadScene(game::scenes::Menu);
 }
 

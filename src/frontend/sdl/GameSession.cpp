@@ -58,6 +58,26 @@ void GameSession::Give(const InputCommand& c) {
         }
         return;
     }
+    // A banner takes its own presses too: the button under it never hears them.
+    if (c.kind == InputCommand::Kind::MouseButton && c.id == 0 && !c.down && adMouse_) {
+        adMouse_ = false;
+        return;
+    }
+    if (press && !hits.cardUp) {
+        const platform::Vec2 p = c.kind == InputCommand::Kind::Touch ? c.position : mapper_.mousePosition();
+        for (std::size_t i = 0; i < hits.banners.size(); ++i) {
+            if (!hits.banners[i].Contains(p)) continue;
+            InputCommand ad = InputCommand::Simple(InputCommand::Kind::AdClick);
+            ad.id = int(i);
+            pending_.push_back(ad);
+            ApplyInput(world_, ad);
+            if (c.kind == InputCommand::Kind::Touch)
+                adFingers_.insert(c.id);
+            else
+                adMouse_ = true;
+            return;
+        }
+    }
     pending_.push_back(c);
     ApplyInput(world_, c);
 }

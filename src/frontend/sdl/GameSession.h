@@ -61,7 +61,8 @@ private:
     MixerBackend* mixer_ = nullptr;
     std::vector<InputCommand> pending_;  // this frame's input, for the replay
     std::vector<InputCommand> scratch_;
-    std::set<int> adFingers_;  // fingers that went down on the ad card
+    std::set<int> adFingers_;  // fingers that went down on an ad
+    bool adMouse_ = false;     // the left button went down on a banner
     bool quit_ = false;
     bool screenshotAsked_ = false;
     bool jumpHeld_ = false;  // the gamepad's A is holding the jump key

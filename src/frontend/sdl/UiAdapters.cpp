@@ -37,13 +37,8 @@ AdView CurrentAds(platform::World& world) {
     auto& screen = s->screen();
     for (const auto& b : screen.Banners()) {
         AdView::Banner banner;
-        banner.width = float(b.size.width);
-        banner.height = float(b.size.height);
-        using P = services::AdPosition;
-        banner.bottom = b.position == P::Bottom || b.position == P::BottomLeft || b.position == P::BottomRight;
-        banner.left = b.position == P::TopLeft || b.position == P::BottomLeft;
-        banner.right = b.position == P::TopRight || b.position == P::BottomRight;
-        banner.centre = b.position == P::Center;
+        banner.size = b.size;
+        banner.position = b.position;
         banner.label = b.size.height > 100 ? "Advertisement \xE2\x80\x94 simulated big banner"
                                            : "Advertisement \xE2\x80\x94 simulated banner";
         view.banners.push_back(std::move(banner));

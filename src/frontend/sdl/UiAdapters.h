@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/sdl/Batch2D.h"
+#include "platform/services/FirstAdNetwork.h"
 
 namespace platform {
 class World;
@@ -17,8 +18,8 @@ namespace frontend::sdl {
 
 struct AdView {
     struct Banner {
-        float width = 320, height = 50;  // density-independent units
-        bool bottom = false, left = false, right = false, centre = false;
+        platform::services::AdSize size;  // density-independent units
+        platform::services::AdPosition position = platform::services::AdPosition::Top;
         std::string label;
     };
     struct Card {

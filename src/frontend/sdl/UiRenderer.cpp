@@ -5,6 +5,7 @@
 
 #include "frontend/sdl/UiAdapters.h"
 #include "platform/scene/World.h"
+#include "platform/services/AdLayout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -162,15 +163,12 @@ void UiRenderer::DrawAds(platform::World& world, Batch2D& batch, int width, int 
     adHits_ = {};
     const AdView ads = CurrentAds(world);
     const float w = float(width), h = float(height);
-    const float unit = std::max(1.0f, std::min(w, h) / 400.0f);  // density-independent pixel
+    const float unit = platform::services::AdUnit(w, h);
     // Banner strips, labelled so nobody mistakes them for the game.
+    // The same rectangles the interface keeps its panels out of.
     for (const auto& banner : ads.banners) {
-        const float bw = std::min(w, banner.width * unit), bh = banner.height * unit;
-        float x = (w - bw) * 0.5f, y = 0;
-        if (banner.bottom) y = h - bh;
-        if (banner.left) x = 0;
-        if (banner.right) x = w - bw;
-        if (banner.centre) y = (h - bh) * 0.5f;
+        const Rect r = platform::services::BannerRect(banner.size, banner.position, w, h);
+        const float x = r.x, y = h - (r.y + r.height), bw = r.width, bh = r.height;
         batch.Rect(x, y, bw, bh, {0.96f, 0.93f, 0.55f, 1});
         batch.Frame(x, y, bw, bh, std::max(1.0f, unit), {0.45f, 0.38f, 0.05f, 1});
         batch.Rect(x + 2 * unit, y + 2 * unit, 18 * unit, 11 * unit, {0.45f, 0.38f, 0.05f, 1});

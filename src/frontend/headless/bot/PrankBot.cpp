@@ -275,7 +275,7 @@ Outcome PrankBot::Prank(platform::World& world) {
             }
             return Spend(world, refill_, Step::ThrowAgain);
         case Step::Back:
-            if (world.Find("Canvas/Back") && Press(world, world.Find("Canvas/Back"))) {
+            if (world.Find("Canvas/TopBar/Back") && Press(world, world.Find("Canvas/TopBar/Back"))) {
                 step_ = Step::Leaving;
                 busyUntil_ = 1e9f;
             }
