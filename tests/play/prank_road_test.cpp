@@ -53,7 +53,7 @@ std::unique_ptr<platform::World> Launch(const testsupport::TempFolder& dir, int 
 }
 
 std::string CountOf(platform::World& world, int slot) {
-    const std::string path = "Canvas/Slots/Slot" + std::to_string(slot) + "/" + kObjects[slot] + "/Badge/Count";
+    const std::string path = "Canvas/BottomBar/Slots/Slot" + std::to_string(slot) + "/" + kObjects[slot] + "/Badge/Count";
     platform::GameObject* o = world.Find(path);
     return o ? o->GetComponent<platform::ui::Text>()->text : "(no " + path + ")";
 }
@@ -108,7 +108,7 @@ TEST(PrankRoad, StocksAreKeptAcrossTwoLaunches) {
         ASSERT_TRUE(world);
         world->Step(kFrame);
         ASSERT_EQ(CountOf(*world, 0), "3");
-        Press(*world, "Canvas/Slots/Slot0/PrankBall");
+        Press(*world, "Canvas/BottomBar/Slots/Slot0/PrankBall");
         world->Facility<platform::input::Input>().PushTouch(0, platform::input::TouchPhase::Began,
                                                            {640, 330});
         world->Step(kFrame);
@@ -139,7 +139,7 @@ TEST(PrankRoad, ARewardedAdClosedBeforeItsEndRefillsNothing) {
     world->Step(kFrame);
     RunFor(*world, 1.5);  // the rewarded ad has loaded
 
-    Press(*world, "Canvas/Slots/Slot1/PrankDuck");
+    Press(*world, "Canvas/BottomBar/Slots/Slot1/PrankDuck");
     platform::GameObject* panel = world->Find("Canvas/RewardPanel");
     ASSERT_TRUE(panel && panel->activeSelf());
     auto& screen = platform::services::Services::Of(*world).screen();
