@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "platform/app/Log.h"
 #include "platform/scene/World.h"
+#include "platform/storage/DataDirLock.h"
 #include "platform/storage/PersistedStore.h"
 
 namespace frontend {
@@ -20,8 +21,21 @@ std::unique_ptr<platform::World> CreateGameWorld(const RunOptions& options) {
     config.platform = options.platform;
     config.headless = options.headless;
     config.seed = options.seed;
+    // Two games on one save would each write back their own copy of it.
+    std::unique_ptr<platform::storage::DataDirLock> lock;
+    std::string lockError;
+    const auto locked = platform::storage::DataDirLock::Acquire(dataDir, std::chrono::milliseconds(0),
+                                                                lock, lockError);
+    if (locked == platform::storage::DataDirLock::Result::Busy) {
+        platform::log::Error("Cannot start: {}; close the other game first", lockError);
+        return nullptr;
+    }
+    if (locked == platform::storage::DataDirLock::Result::Failed)
+        platform::log::Warning("Running without the data directory's lock: {}", lockError);
     auto world = std::make_unique<platform::World>(config);
-    world->SetStore(platform::storage::PersistedStore::Open(dataDir / "prefs.sqlite3"));
+    auto store = platform::storage::PersistedStore::Open(dataDir / "prefs.sqlite3");
+    if (lock) store->HoldLock(std::move(lock));
+    world->SetStore(std::move(store));
     game::ResetProcessState();
     if (!game::Install(*world)) return nullptr;
     if (!world->LoadSceneIndexNow(options.scene)) return nullptr;

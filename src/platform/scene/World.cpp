@@ -646,6 +646,9 @@ void World::Step(float dt) {
     time.deltaTime = step;
     time.time += step;
     ++time.frameCount;
+    // Everything saved within one frame reaches the file as one transaction, so a
+    // moment's writes (a level's progress and its coins) land together or not at all.
+    if (store_) store_->BeginBatch();
 
     for (auto& s : subsystems_) s->FrameBegin(*this);
     mainThread.Drain();
@@ -679,6 +682,7 @@ void World::Step(float dt) {
     ProcessSceneLoad();
     CompactLive();
     for (auto& s : subsystems_) s->FrameEnd(*this);
+    if (store_) store_->EndBatch();
 }
 
 // ---- misc ----------------------------------------------------------------

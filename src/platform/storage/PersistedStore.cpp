@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "platform/app/Log.h"
+#include "platform/storage/DataDirLock.h"
 
 namespace platform::storage {
 namespace {
@@ -29,15 +31,37 @@ constexpr int kFormatVersion = 1;
 // The value column has no declared type on purpose: without a type affinity SQLite keeps
 // each value's own kind (a string "12" stays a string), and the CHECK keeps out anything
 // but the three kinds the game stores.
+// Run inside the transaction that found no table, so a store another process has just
+// created is never created twice.
 constexpr const char* kCreateSchema = R"sql(
-BEGIN IMMEDIATE;
-CREATE TABLE prefs (
+CREATE TABLE IF NOT EXISTS prefs (
     key   TEXT PRIMARY KEY NOT NULL,
     value NOT NULL CHECK (typeof(value) IN ('integer', 'real', 'text'))
 ) WITHOUT ROWID;
 PRAGMA user_version = 1;
-COMMIT;
 )sql";
+
+// SQLite checkpoints on its own once the log holds this many pages; the store does the
+// same, but at the end of a batch or a lone write, never inside Save().
+constexpr int kCheckpointPages = 1000;
+
+// A file: URI for the path, for the open flags that only URIs can carry.
+std::string FileUri(const fs::path& path, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(kHex[c >> 4]);
+            uri.push_back(kHex[c & 15]);
+        }
+    }
+    uri += "?";
+    uri += query;
+    return uri;
+}
 
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
@@ -163,6 +187,8 @@ bool SyncPath(const fs::path& path, bool directory, std::string& error) {
 PersistedStore::PersistedStore(std::filesystem::path file) : path_(std::move(file)) {}
 
 PersistedStore::~PersistedStore() {
+    // A batch still open holds writes that only exist in memory.
+    if (batching_) EndBatch();
     CloseDatabase();
 }
 
@@ -171,7 +197,7 @@ std::unique_ptr<PersistedStore> PersistedStore::Open(const std::filesystem::path
     if (file == ":memory:") {
         store->inMemory_ = true;
         std::string reason;
-        if (store->OpenDatabase(false, reason) != OpenResult::Ok) {
+        if (store->OpenDatabase(Mode::Write, reason) != OpenResult::Ok) {
             store->CloseDatabase();
             log::Error("Cannot create an in-memory store: {}", reason);
         }
@@ -192,9 +218,11 @@ void PersistedStore::OpenFile() {
         }
         fs::create_directories(parent, ec);
         if (ec) {
+            writable_ = false;
+            openError_ = "cannot create the directory " + parent.string() + ": " + ec.message();
             log::Error(
                 "Cannot create the directory {} for store file {}: {}; values are kept in "
-                "memory only",
+                "memory only, progress will not be saved",
                 parent.string(), path_.string(), ec.message());
             return;
         }
@@ -202,63 +230,106 @@ void PersistedStore::OpenFile() {
     }
 
     std::string reason;
-    OpenResult result = OpenDatabase(false, reason);
+    OpenResult result = OpenDatabase(Mode::Write, reason);
     if (result == OpenResult::Corrupt) {
         CloseDatabase();
         std::string error;
         const std::optional<fs::path> aside = MoveAside(path_, error);
         if (!aside) {
             values_.clear();
+            writable_ = false;
+            readable_ = false;
+            openError_ = "the file is corrupt (" + reason + ") and could not be moved aside (" +
+                         error + ")";
             log::Error(
                 "Store file {} is corrupt ({}) and could not be moved aside ({}); values "
-                "are kept in memory only",
+                "are kept in memory only, progress will not be saved",
                 path_.string(), reason, error);
             return;
         }
         log::Error("Store file {} is corrupt ({}); moved it to {} and started a fresh store",
                    path_.string(), reason, aside->string());
         dirSynced_ = false;
-        result = OpenDatabase(false, reason);
+        result = OpenDatabase(Mode::Write, reason);
         if (result != OpenResult::Ok) {
             CloseDatabase();
-            log::Error("Cannot create a fresh store file {}: {}; values are kept in memory only",
-                       path_.string(), reason);
+            writable_ = false;
+            openError_ = reason;
+            log::Error(
+                "Cannot create a fresh store file {}: {}; values are kept in memory only, "
+                "progress will not be saved",
+                path_.string(), reason);
         }
         return;
     }
     if (result == OpenResult::Failed) {
         CloseDatabase();
-        // Keep what the player has even when the file cannot be written (read-only disk,
-        // locked by another process): read it once, then run from memory.
-        std::string readReason;
+        writable_ = false;
+        openError_ = reason;
+        // Keep what the player has even when the file cannot be written (read-only disk or
+        // folder): read it once, then run from memory. A folder that cannot hold the log's
+        // index file can still be read with the file taken as unchanging.
         std::error_code ec;
-        if (fs::is_regular_file(path_, ec) && OpenDatabase(true, readReason) == OpenResult::Ok) {
-            CloseDatabase();
+        if (!fs::exists(path_, ec)) {
             log::Error(
-                "Cannot open store file {} for writing ({}); its values were read, "
-                "changes are kept in memory only",
+                "Cannot create store file {} ({}); values are kept in memory only, progress "
+                "will not be saved",
                 path_.string(), reason);
-        } else {
+            return;
+        }
+        std::string readReason;
+        bool read = fs::is_regular_file(path_, ec) &&
+                    OpenDatabase(Mode::Read, readReason) == OpenResult::Ok;
+        bool immutable = false;
+        if (!read && fs::is_regular_file(path_, ec)) {
             CloseDatabase();
+            read = OpenDatabase(Mode::Immutable, readReason) == OpenResult::Ok;
+            immutable = read;
+        }
+        CloseDatabase();
+        if (read) {
+            log::Error(
+                "Cannot open store file {} for writing ({}); its values were read, but "
+                "progress will not be saved this session",
+                path_.string(), reason);
+            const fs::path log = WithSuffix(path_, "-wal");
+            if (immutable && fs::file_size(log, ec) > 0 && !ec) {
+                log::Warning(
+                    "Store file {}: its log {} could not be read, so changes made after the "
+                    "last save may be missing",
+                    path_.string(), log.string());
+            }
+        } else {
             values_.clear();
-            log::Error("Cannot open store file {} ({}); values are kept in memory only",
-                       path_.string(), reason);
+            readable_ = false;
+            openError_ = reason + "; reading it failed too: " + readReason;
+            log::Error(
+                "Cannot open store file {} ({}; reading it failed too: {}); values are kept "
+                "in memory only, progress will not be saved",
+                path_.string(), reason, readReason);
         }
         return;
     }
     log::Info("Opened store file {} ({} keys)", path_.string(), values_.size());
 }
 
-PersistedStore::OpenResult PersistedStore::OpenDatabase(bool readOnly, std::string& reason) {
+PersistedStore::OpenResult PersistedStore::OpenDatabase(Mode mode, std::string& reason) {
     values_.clear();
-    const int flags =
-        readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    int rc = SQLITE_OK;
+    if (mode == Mode::Immutable) {
+        rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        const int flags = mode == Mode::Read ? SQLITE_OPEN_READONLY
+                                             : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    }
     if (rc != SQLITE_OK) return Fail(rc, reason);
     sqlite3_extended_result_codes(db_, 1);
-    // Another process (the prefs tool, a second game window) may hold a lock briefly.
+    // Another process (one that started before the directory's lock existed) may hold a
+    // lock briefly.
     sqlite3_busy_timeout(db_, 2000);
-    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+    if (mode == Mode::Write && sqlite3_db_readonly(db_, "main") == 1) {
         reason = "the file is read-only";
         return OpenResult::Failed;
     }
@@ -266,7 +337,7 @@ PersistedStore::OpenResult PersistedStore::OpenDatabase(bool readOnly, std::stri
     bool hasPrefs = false;
     OpenResult result = InspectFile(hasPrefs, reason);
     if (result == OpenResult::Ok && hasPrefs) result = LoadRows(reason);
-    if (result == OpenResult::Ok && !readOnly) result = PrepareForWriting(hasPrefs, reason);
+    if (result == OpenResult::Ok && mode == Mode::Write) result = PrepareForWriting(hasPrefs, reason);
     return result;
 }
 
@@ -389,12 +460,35 @@ PersistedStore::OpenResult PersistedStore::PrepareForWriting(bool hasPrefs, std:
     }
 
     if (!hasPrefs) {
-        rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            const OpenResult result = Fail(rc, reason);
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Look again under the write lock: another process may have created the table
+        // since the first look, and then its rows are the store's.
+        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        OpenResult result = rc == SQLITE_OK ? InspectFile(hasPrefs, reason) : Fail(rc, reason);
+        if (result == OpenResult::Ok && hasPrefs) result = LoadRows(reason);
+        if (result == OpenResult::Ok && !hasPrefs) {
+            rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) result = Fail(rc, reason);
+        }
+        if (result == OpenResult::Ok) {
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) result = Fail(rc, reason);
+        }
+        if (result != OpenResult::Ok) {
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return result;
         }
+    }
+
+    if (walMode_) {
+        // The store checkpoints at its own quiet moments (see CheckpointIfLarge); the hook
+        // replaces SQLite's automatic checkpoint, which would run inside a commit.
+        sqlite3_wal_hook(
+            db_,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<PersistedStore*>(self)->logPages_ = pages;
+                return SQLITE_OK;
+            },
+            this);
     }
 
     rc = sqlite3_prepare_v3(db_,
@@ -419,10 +513,21 @@ void PersistedStore::CloseDatabase() {
     sqlite3_finalize(delete_);
     upsert_ = nullptr;
     delete_ = nullptr;
+    if (logFd_ >= 0) ::close(logFd_);
+    logFd_ = -1;
     // Closing the last connection checkpoints the log into the file and syncs it.
     sqlite3_close(db_);
     db_ = nullptr;
     walMode_ = false;
+    logPages_ = 0;
+}
+
+std::string PersistedStore::NotOpenError() const {
+    return openError_.empty() ? "the file is not open" : "the file is not open (" + openError_ + ")";
+}
+
+void PersistedStore::HoldLock(std::unique_ptr<DataDirLock> lock) {
+    lock_ = std::move(lock);
 }
 
 int PersistedStore::GetInt(std::string_view key, int defaultValue) const {
@@ -482,9 +587,14 @@ void PersistedStore::DeleteAll() {
     values_.clear();
     pending_.clear();
     pendingClear_ = true;
+    if (batching_) {
+        batchWrote_ = true;
+        return;
+    }
     std::string error;
     if (FlushPending(error)) {
         lastError_.clear();
+        CheckpointIfLarge();
     } else {
         WriteFailed("the removal of every key", error);
     }
@@ -503,20 +613,49 @@ void PersistedStore::Write(std::string_view key, const Value* value) {
         if (it != values_.end()) values_.erase(it);
     }
 
+    if (batching_) {
+        // Written with the rest of the batch at its end.
+        pending_.emplace(key);
+        batchWrote_ = true;
+        return;
+    }
     std::string error;
     if (WriteRow(key, value, error)) {
         const auto it = pending_.find(key);
         if (it != pending_.end()) pending_.erase(it);
         lastError_.clear();
+        CheckpointIfLarge();
         return;
     }
     pending_.emplace(key);
     WriteFailed("key \"" + std::string(key) + "\"", error);
 }
 
+void PersistedStore::BeginBatch() {
+    batching_ = true;
+}
+
+void PersistedStore::EndBatch() {
+    if (!batching_) return;
+    batching_ = false;
+    if (!batchWrote_) return;
+    batchWrote_ = false;
+    std::string error;
+    if (FlushPending(error)) {
+        lastError_.clear();
+        CheckpointIfLarge();
+        return;
+    }
+    std::string keys;
+    for (const std::string& key : pending_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    WriteFailed(pendingClear_ ? std::string("the removal of every key")
+                              : (pending_.size() == 1 ? "key " : "keys ") + keys,
+                error);
+}
+
 bool PersistedStore::WriteRow(std::string_view key, const Value* value, std::string& error) {
     if (!db_) {
-        error = "the file is not open";
+        error = NotOpenError();
         return false;
     }
     sqlite3_stmt* stmt = value ? upsert_ : delete_;
@@ -536,13 +675,14 @@ bool PersistedStore::WriteRow(std::string_view key, const Value* value, std::str
     const bool ok = rc == SQLITE_DONE;
     if (!ok) error = sqlite3_errmsg(db_);
     sqlite3_reset(stmt);
+    if (ok && rowWritten_) rowWritten_(key);
     return ok;
 }
 
 bool PersistedStore::FlushPending(std::string& error) {
     if (pending_.empty() && !pendingClear_) return true;
     if (!db_) {
-        error = "the file is not open";
+        error = NotOpenError();
         return false;
     }
     auto exec = [&](const char* sql) {
@@ -574,23 +714,11 @@ bool PersistedStore::FlushPending(std::string& error) {
 
 bool PersistedStore::SyncToDisk(std::string& error) {
     if (inMemory_) return true;
-    if (walMode_) {
-        // A completed checkpoint syncs the log, copies it into the main file and syncs
-        // that. A reader in another process can hold part of the log back; then the log
-        // itself is synced, which is just as durable.
-        int logFrames = 0;
-        int copiedFrames = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                                 &logFrames, &copiedFrames);
-        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
-        if (rc != SQLITE_OK || copiedFrames < logFrames) {
-            if (!SyncPath(WithSuffix(path_, "-wal"), false, error)) return false;
-            dirSynced_ = false;
-        }
-    }
+    // In the write-ahead log every commit is already in the log file; syncing that file
+    // makes them all durable, as SQLite's own synchronous=FULL commit does. Copying the log
+    // into the main file waits for a quiet moment (CheckpointIfLarge). Without a log every
+    // commit is synced already.
+    if (walMode_ && !SyncLog(error)) return false;
     // New files and directories only survive a power cut once their directory entries
     // are synced too.
     if (!dirSynced_) {
@@ -608,10 +736,52 @@ bool PersistedStore::SyncToDisk(std::string& error) {
     return true;
 }
 
+bool PersistedStore::SyncLog(std::string& error) {
+    const fs::path log = WithSuffix(path_, "-wal");
+    struct stat now {};
+    if (::stat(log.c_str(), &now) != 0) {
+        // No log: everything is in the main file, which the last checkpoint synced.
+        if (errno == ENOENT) return true;
+        error = "cannot look at " + log.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (logFd_ < 0 || now.st_dev != logDev_ || now.st_ino != logIno_) {
+        if (logFd_ >= 0) ::close(logFd_);
+        logFd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+        if (logFd_ < 0) {
+            error = "cannot open " + log.string() + " to sync it: " + std::strerror(errno);
+            return false;
+        }
+        struct stat opened {};
+        ::fstat(logFd_, &opened);
+        logDev_ = opened.st_dev;
+        logIno_ = opened.st_ino;
+        dirSynced_ = false;  // a log file this store has not synced before may be new
+    }
+    if (::fdatasync(logFd_) != 0) {
+        error = "cannot sync " + log.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void PersistedStore::CheckpointIfLarge() {
+    if (!walMode_ || logPages_ < kCheckpointPages) return;
+    // A passive checkpoint syncs the log, copies it into the main file and syncs that, so
+    // the log can start over; it never waits for another connection.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                             nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+        log::Warning("Store file {}: checkpoint failed: {}", path_.string(),
+                     OneLine(sqlite3_errmsg(db_)));
+    }
+    logPages_ = 0;
+}
+
 void PersistedStore::Save() {
     std::string error;
     if (!db_) {
-        error = "the file is not open";
+        error = NotOpenError();
     } else if (FlushPending(error) && SyncToDisk(error)) {
         lastError_.clear();
         return;

@@ -1,10 +1,11 @@
 #pragma once
 // The persisted key-value store: ints, floats and strings under text keys, kept in one
-// SQLite file. Every write goes through to the file at once, so a process crash loses
-// nothing; Save() additionally makes the file safe against a power cut. Reads come from
-// an in-memory copy, so the game keeps running (and keeps its values for the session)
-// when the disk is full or read-only.
+// SQLite file. Every write goes through to the file at once (or, inside a batch, at the
+// batch's end), so a process crash loses nothing; Save() additionally makes the file safe
+// against a power cut. Reads come from an in-memory copy, so the game keeps running (and
+// keeps its values for the session) when the disk is full or read-only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform::storage {
+
+class DataDirLock;
 
 class PersistedStore {
 public:
@@ -44,6 +47,28 @@ public:
     // Also retries writes that failed earlier.
     void Save();
 
+    // Writes between BeginBatch and EndBatch reach the file together, in one transaction,
+    // at EndBatch (or at a Save in between). The game wraps each frame in a batch, so the
+    // writes of one moment (a level's progress and its coins) land together or not at all.
+    void BeginBatch();
+    void EndBatch();
+
+    // False when the file could only be read, or not opened at all: changes then live in
+    // memory for the session and progress is not saved.
+    bool writable() const { return writable_; }
+    // False when a store file is there but its values could not be read.
+    bool readable() const { return readable_; }
+    // Why the file could not be opened for writing (or reading); empty when it was.
+    const std::string& openError() const { return openError_; }
+
+    // Keeps the data directory's lock for as long as the store is open.
+    void HoldLock(std::unique_ptr<DataDirLock> lock);
+    // Called after each row is written to the database, before its transaction commits.
+    // Lets a test stop the process between two writes of one moment.
+    void SetRowWrittenHook(std::function<void(std::string_view key)> hook) {
+        rowWritten_ = std::move(hook);
+    }
+
     struct Entry {
         std::string key;
         enum class Kind { Int, Float, String } kind;
@@ -59,9 +84,11 @@ public:
 private:
     using Value = std::variant<long long, double, std::string>;
     enum class OpenResult { Ok, Corrupt, Failed };
+    // Immutable reads a file whose directory cannot even hold the log's index.
+    enum class Mode { Write, Read, Immutable };
 
     explicit PersistedStore(std::filesystem::path file);
-    OpenResult OpenDatabase(bool readOnly, std::string& reason);
+    OpenResult OpenDatabase(Mode mode, std::string& reason);
     OpenResult InspectFile(bool& hasPrefs, std::string& reason);
     OpenResult LoadRows(std::string& reason);
     OpenResult PrepareForWriting(bool hasPrefs, std::string& reason);
@@ -72,7 +99,10 @@ private:
     bool WriteRow(std::string_view key, const Value* value, std::string& error);
     bool FlushPending(std::string& error);
     bool SyncToDisk(std::string& error);
+    bool SyncLog(std::string& error);
+    void CheckpointIfLarge();
     void WriteFailed(std::string_view what, const std::string& error);
+    std::string NotOpenError() const;
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
@@ -81,12 +111,24 @@ private:
     bool inMemory_ = false;
     bool walMode_ = false;
     bool dirSynced_ = false;
+    bool writable_ = true;
+    bool readable_ = true;
+    std::string openError_;
+    bool batching_ = false;
+    bool batchWrote_ = false;
+    // The log file, kept open so that Save() can sync it without a lookup each time.
+    int logFd_ = -1;
+    unsigned long long logDev_ = 0;
+    unsigned long long logIno_ = 0;
+    int logPages_ = 0;  // pages in the log, as SQLite reports after each commit
+    std::function<void(std::string_view)> rowWritten_;
     std::vector<std::filesystem::path> createdDirs_;
     std::map<std::string, Value, std::less<>> values_;
     // Keys whose row on disk may differ from values_ after a failed write.
     std::set<std::string, std::less<>> pending_;
     bool pendingClear_ = false;
     std::string lastError_;
+    std::unique_ptr<DataDirLock> lock_;  // released after the destructor closes the file
 };
 
 // The user's data directory: $XDG_DATA_HOME/nightlight, else $HOME/.local/share/nightlight.

@@ -1,10 +1,12 @@
 #include "platform/storage/PrefsTool.h"
 
 #include <charconv>
+#include <chrono>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/DataDirLock.h"
 #include "platform/storage/PersistedStore.h"
 
 namespace platform::storage {
@@ -35,6 +37,41 @@ std::string Dump(const nlohmann::json& value, int indent) {
     return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A game holds the data directory while it runs; the tool waits a moment for it to
+// close rather than edit a save the game will write back over.
+constexpr std::chrono::milliseconds kLockWait{1500};
+
+bool LockDataDir(const std::filesystem::path& dataDir, std::unique_ptr<DataDirLock>& lock,
+                 std::ostream& err) {
+    std::string error;
+    switch (DataDirLock::Acquire(dataDir, kLockWait, lock, error)) {
+        case DataDirLock::Result::Held:
+            return true;
+        case DataDirLock::Result::Busy:
+            err << "prefs: " << error << "; close the game and try again\n";
+            return false;
+        case DataDirLock::Result::Failed:
+            err << "prefs: " << error << "\n";
+            return false;
+    }
+    return false;
+}
+
+// Opens the store under the directory's lock. Null (with the reason on err) when the
+// directory is in use or the file is there but cannot be read.
+std::unique_ptr<PersistedStore> OpenForReading(const std::filesystem::path& dataDir,
+                                               const std::filesystem::path& file,
+                                               std::unique_ptr<DataDirLock>& lock,
+                                               std::ostream& err) {
+    if (!LockDataDir(dataDir, lock, err)) return nullptr;
+    auto store = PersistedStore::Open(file);
+    if (!store->readable()) {
+        err << "prefs: cannot read " << file.string() << ": " << store->openError() << "\n";
+        return nullptr;
+    }
+    return store;
+}
+
 int Usage(std::ostream& err, std::string_view problem) {
     err << "prefs: " << problem << "\n" << kUsage;
     return 2;
@@ -53,7 +90,9 @@ int RunPrefsTool(const std::filesystem::path& dataDir, const std::vector<std::st
             out << "{}\n";
             return 0;
         }
-        const auto store = PersistedStore::Open(file);
+        std::unique_ptr<DataDirLock> lock;
+        const auto store = OpenForReading(dataDir, file, lock, err);
+        if (!store) return 1;
         nlohmann::json all = nlohmann::json::object();
         for (const PersistedStore::Entry& entry : store->All()) all[entry.key] = ToJson(entry);
         out << Dump(all, 2) << "\n";
@@ -64,8 +103,11 @@ int RunPrefsTool(const std::filesystem::path& dataDir, const std::vector<std::st
     if (command == "get") {
         if (args.size() != 2) return Usage(err, "get takes exactly one KEY");
         std::error_code ec;
-        const auto store = std::filesystem::exists(file, ec) ? PersistedStore::Open(file)
-                                                             : PersistedStore::Open(":memory:");
+        std::unique_ptr<DataDirLock> lock;
+        const auto store = std::filesystem::exists(file, ec)
+                               ? OpenForReading(dataDir, file, lock, err)
+                               : PersistedStore::Open(":memory:");
+        if (!store) return 1;
         for (const PersistedStore::Entry& entry : store->All()) {
             if (entry.key == args[1]) {
                 out << Dump(ToJson(entry), -1) << "\n";
@@ -98,6 +140,10 @@ int RunPrefsTool(const std::filesystem::path& dataDir, const std::vector<std::st
                     err, "VALUE \"" + text + "\" is not an integer (add --string to store text)");
             }
         }
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);  // the store reports a failure
+        std::unique_ptr<DataDirLock> lock;
+        if (!ec && !LockDataDir(dataDir, lock, err)) return 1;
         const auto store = PersistedStore::Open(file);
         if (asString) {
             store->SetString(key, text);

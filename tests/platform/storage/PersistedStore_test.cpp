@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sstream>
+
 #include "StoreTestSupport.h"
 #include "platform/app/Log.h"
+#include "platform/storage/PrefsTool.h"
 
 namespace {
 
@@ -432,6 +436,113 @@ INSTANTIATE_TEST_SUITE_P(Cases, PersistedStoreFullDiskTest, ::testing::Bool(),
                              return info.param ? std::string("SpaceComesBack")
                                                : std::string("StaysFull");
                          });
+
+// A data directory this process cannot write to. As root, permissions bind nobody, so the
+// child gives up root for an unprivileged user instead.
+void LoseWriteAccess(const fs::path& dir) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(setresgid(65534, 65534, 65534), 0);
+        ASSERT_EQ(setresuid(65534, 65534, 65534), 0);
+    } else {
+        ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    }
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    // Leaves a store in `dir`; returns whether its values should still be readable.
+    std::function<bool(const fs::path& dir)> prepare;
+};
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"ClosedCleanly",
+     [](const fs::path& dir) {
+         const auto store = PersistedStore::Open(dir / "prefs.sqlite3");
+         store->SetInt("LevelIndex", 5);
+         store->SetInt("Currency", 900);
+         return true;
+     }},
+    {"LogLeftByAKilledGame",
+     [](const fs::path& dir) {
+         RunInKilledChild([&] {
+             const auto store = PersistedStore::Open(dir / "prefs.sqlite3");
+             store->SetInt("LevelIndex", 5);
+             store->SetInt("Currency", 900);
+             KillSelf();
+         });
+         EXPECT_TRUE(fs::exists(dir / "prefs.sqlite3-wal"));
+         return true;
+     }},
+    {"FileNotReadable",
+     [](const fs::path& dir) {
+         PersistedStore::Open(dir / "prefs.sqlite3")->SetInt("LevelIndex", 5);
+         EXPECT_EQ(chmod((dir / "prefs.sqlite3").c_str(), 0), 0);
+         return geteuid() != 0;  // only root's own files stay readable to root
+     }},
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PersistedStoreReadOnlyDirTest : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(PersistedStoreReadOnlyDirTest, ReadsTheSaveAndSaysItWillNotBeSaved) {
+    TempDir temp;
+    const fs::path dir = temp.path() / "nightlight";
+    fs::create_directory(dir);
+    ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+    const bool readable = GetParam().prepare(dir);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        [&] {
+            LoseWriteAccess(dir);
+            LogCapture capture;
+            {
+                const auto store = PersistedStore::Open(dir / "prefs.sqlite3");
+                EXPECT_FALSE(store->writable());
+                EXPECT_EQ(store->readable(), readable);
+                EXPECT_EQ(store->GetInt("LevelIndex"), readable ? 5 : 0);
+                EXPECT_EQ(store->GetInt("Currency"), readable ? 900 : 0);
+                EXPECT_TRUE(capture.Contains(Level::Error, "progress will not be saved"));
+                store->SetInt("Currency", 1100);  // the session keeps it in memory
+                EXPECT_EQ(store->GetInt("Currency"), 1100);
+                store->Save();
+                EXPECT_FALSE(store->lastError().empty());
+            }
+
+            std::ostringstream out;
+            std::ostringstream err;
+            const int listed = platform::storage::RunPrefsTool(dir, {}, out, err);
+            EXPECT_EQ(listed, readable ? 0 : 1) << err.str();
+            if (readable) {
+                EXPECT_NE(out.str().find("\"Currency\": 900"), std::string::npos) << out.str();
+            } else {
+                EXPECT_EQ(out.str(), "");
+                EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+            }
+            EXPECT_EQ(platform::storage::RunPrefsTool(dir, {"get", "LevelIndex"}, out, err),
+                      readable ? 0 : 1);
+            EXPECT_EQ(platform::storage::RunPrefsTool(dir, {"set", "Currency", "5"}, out, err), 1);
+        }();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "child ended with status " << status << " (see its failures above)";
+    chmod(dir.c_str(), 0755);
+    chmod((dir / "prefs.sqlite3").c_str(), 0644);
+    if (readable) EXPECT_EQ(PersistedStore::Open(dir / "prefs.sqlite3")->GetInt("Currency"), 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PersistedStoreReadOnlyDirTest, ::testing::ValuesIn(kReadOnlyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sets or clears an environment variable for the life of the guard.
 class EnvGuard {
