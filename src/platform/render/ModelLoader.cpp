@@ -1,6 +1,7 @@
 // glTF files through tinygltf; everything tinygltf leaves unchecked (accessor
 // ranges, indices into other lists) is checked here before it is read.
 #include <cstring>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -134,8 +135,23 @@ MaterialPtr ReadMaterial(const tinygltf::Model& m, int index, const std::string&
     if (f.size() == 4) mat->SetColor(Color{float(f[0]), float(f[1]), float(f[2]), float(f[3])});
     const int tex = g.pbrMetallicRoughness.baseColorTexture.index;
     if (tex >= 0 && tex < static_cast<int>(m.textures.size()) && m.textures[tex].source >= 0 &&
-        m.textures[tex].source < static_cast<int>(m.images.size()))
-        mat->SetMainTexture(fmt::format("{}#{}", assetPath, m.textures[tex].source));
+        m.textures[tex].source < static_cast<int>(m.images.size())) {
+        const int source = m.textures[tex].source;
+        const std::string& uri = m.images[source].uri;
+        if (!uri.empty() && uri.rfind("data:", 0) != 0) {
+            // A shared texture file, named like any material's texture: by its
+            // path under assets/, which it must not leave.
+            const std::filesystem::path rel =
+                (std::filesystem::path(assetPath).parent_path() / uri).lexically_normal();
+            const std::string name = rel.generic_string();
+            if (rel.empty() || rel.is_absolute() || name == ".." || name.rfind("../", 0) == 0)
+                Fail(fmt::format("materials[{}]", index),
+                     fmt::format("texture '{}' is not inside the assets folder", uri));
+            mat->SetMainTexture(name);
+        } else {
+            mat->SetMainTexture(fmt::format("{}#{}", assetPath, source));
+        }
+    }
     if (g.alphaMode == "BLEND") mat->SetInt("_Mode", 3);
     return mat;
 }
@@ -261,6 +277,15 @@ bool LoadGltf(const std::filesystem::path& file, tinygltf::Model& g, std::string
         return false;
     }
     tinygltf::TinyGLTF loader;
+    // Images named by uri are texture files the renderer loads by path;
+    // decoding them here for every model would only slow the start.
+    loader.SetImageLoader(
+        [](tinygltf::Image* image, int index, std::string* err, std::string* warn, int w, int h,
+           const unsigned char* bytes, int size, void* user) {
+            if (!image->uri.empty() && image->uri.rfind("data:", 0) != 0) return true;
+            return tinygltf::LoadImageData(image, index, err, warn, w, h, bytes, size, user);
+        },
+        nullptr);
     std::string err, warn;
     std::string ext = file.extension().string();
     for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));

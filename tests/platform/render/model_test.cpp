@@ -62,7 +62,7 @@ testsupport::GlbWriter SkinnedBox() {
         {{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}},
         {{"name", "Label"}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
     w.gltf["textures"] = {{{"source", 0}}};
-    w.gltf["images"] = {{{"uri", "label.png"}}};  // never decoded here: only its number is kept
+    w.gltf["images"] = {{{"uri", "label.png"}}};  // a texture file beside the model, never decoded here
     w.gltf["nodes"] = {{{"name", "Root"}, {"children", {1}}},
                        {{"name", "Tip"}, {"translation", {0, 1, 0}}},
                        {{"name", "BoxMesh"}, {"mesh", 0}, {"skin", 0}}};
@@ -130,7 +130,7 @@ TEST(ModelLoader, SkinnedBoxComesInMirroredIntoTheEnginesSpace) {
 
     ASSERT_EQ(model->meshes[0].materials.size(), 2u);
     EXPECT_EQ(model->meshes[0].materials[0]->color(), (Color{1, 0, 0, 1}));
-    EXPECT_EQ(model->meshes[0].materials[1]->mainTexture(), "models/box.glb#0");
+    EXPECT_EQ(model->meshes[0].materials[1]->mainTexture(), "models/label.png");
     ASSERT_EQ(model->skins.size(), 1u);
     EXPECT_EQ(model->skins[0].joints, (std::vector<int>{0, 1}));
 
@@ -234,6 +234,8 @@ TEST(ModelLoader, BrokenFilesGiveOneClearErrorAndNoModel) {
     testsupport::GlbWriter badJoint = SkinnedBox();
     badJoint.gltf["skins"][0]["joints"] = {0};
     badJoint.gltf["skins"][0].erase("inverseBindMatrices");
+    testsupport::GlbWriter escapingTexture = SkinnedBox();
+    escapingTexture.gltf["images"] = {{{"uri", "../../outside.png"}}};
     testsupport::GlbWriter loop = SkinnedBox();
     loop.gltf["nodes"][1]["children"] = {0};
     const std::vector<Case> cases = {
@@ -241,6 +243,8 @@ TEST(ModelLoader, BrokenFilesGiveOneClearErrorAndNoModel) {
         {"BadAccessor", "models/b.glb", badAccessor.Bytes(), {"models/b.glb", "accessors[0]", "run past the end"}},
         {"JointNotInSkin", "models/c.glb", badJoint.Bytes(), {"meshes[0]", "joint 1", "has 1"}},
         {"ParentLoop", "models/d.glb", loop.Bytes(), {"models/d.glb", "its own ancestor"}},
+        {"TextureOutsideAssets", "models/f.glb", escapingTexture.Bytes(),
+         {"models/f.glb", "materials[1]", "../../outside.png", "not inside the assets folder"}},
         {"NotGltf", "models/e.glb", "hello, not a model", {"models/e.glb", "not a readable glTF file"}},
         {"OutsideAssets", "../escape.glb", SkinnedBox().Bytes(), {"../escape.glb", "inside the assets folder"}},
     };
