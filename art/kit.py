@@ -129,9 +129,12 @@ class Model:
 
     def slab(self, x0, x1, y0, y1, z0, z1, mat, rot=None):
         """A box by its extents."""
+        x0, x1 = sorted((x0, x1))
+        y0, y1 = sorted((y0, y1))
+        z0, z1 = sorted((z0, z1))
         self.box(((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2), (x1 - x0, y1 - y0, z1 - z0), mat, rot)
 
-    def rounded_box(self, centre, size, radius, mat, rot=None, steps=2, bulge=0.0):
+    def rounded_box(self, centre, size, radius, mat, rot=None, steps=1, bulge=0.0):
         """A box with rounded edges and corners (cushions, mattresses, soft
         arms); `bulge` puffs the middle of each face out by that much."""
         half = [s / 2 for s in size]
