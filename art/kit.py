@@ -37,6 +37,10 @@ class Mat:
         self.metallic = metallic
         self.alpha = alpha
 
+    def key(self):
+        return (tuple(round(c, 4) for c in self.rgb), self.roughness, self.texture, self.tile, self.metallic,
+                self.alpha)
+
 
 # ---------------------------------------------------------------- small maths
 
@@ -83,7 +87,12 @@ class Model:
     # Every piece ends in here: vertices in local piece space, moved by
     # rotation `rot` (degrees) about the piece's own origin, then by `at`.
     def _emit(self, verts, normals, uvs, tris, mat, at=(0, 0, 0), rot=None):
-        if mat not in self.materials:
+        # Pieces that look the same share one material: fewer draws.
+        for known in self.materials:
+            if known.key() == mat.key():
+                mat = known
+                break
+        else:
             self.materials.append(mat)
         mi = self.materials.index(mat)
         R = rotation(rot) if rot else None
@@ -414,3 +423,44 @@ def build_all(models):
         path = os.path.join(out_dir, name + ".glb")
         model.export(path)
         print(f"kit: {path}: {model.triangles()} triangles, {len(model.materials)} materials")
+
+
+# ---------------------------------------------------------------- furniture parts
+
+def cupboard(m, x0, x1, y0, y1, z0, z1, body, front, handle, doors=2, drawers=0, drawer_h=0.16,
+             gap=0.006, knobs=False):
+    """A carcass from x0..x1, y0..y1, z0..z1 with its fronts on the +Z face:
+    `drawers` rows of drawers on top, then `doors` doors side by side below,
+    each with a bar handle (or a knob)."""
+    m.slab(x0, x1, y0, y1, z0, z1 - 0.018, body)
+    zf0, zf1 = z1 - 0.018, z1
+    top = y1 - gap
+    for _ in range(drawers):
+        m.slab(x0 + gap, x1 - gap, top - drawer_h + gap, top, zf0, zf1, front)
+        cy = top - drawer_h / 2
+        if knobs:
+            m.ball(((x0 + x1) / 2, cy, zf1 + 0.012), 0.014, handle, rings=4, sides=6)
+        else:
+            m.slab((x0 + x1) / 2 - 0.07, (x0 + x1) / 2 + 0.07, cy - 0.008, cy + 0.008, zf1, zf1 + 0.02, handle)
+        top -= drawer_h
+    if doors:
+        w = (x1 - x0) / doors
+        for i in range(doors):
+            a, b = x0 + i * w + gap, x0 + (i + 1) * w - gap
+            m.slab(a, b, y0 + gap, top - gap, zf0, zf1, front)
+            # Handles near the meeting edges, high on the door.
+            hx = b - 0.04 if i % 2 == 0 else a + 0.04
+            if doors == 1:
+                hx = b - 0.04
+            hy = min(top - 0.08, y0 + (top - y0) * 0.75) if top - y0 > 0.3 else (y0 + top) / 2
+            if knobs:
+                m.ball((hx, hy, zf1 + 0.012), 0.014, handle, rings=4, sides=6)
+            else:
+                m.slab(hx - 0.008, hx + 0.008, hy - 0.06, hy + 0.06, zf1, zf1 + 0.02, handle)
+
+
+def legs(m, x0, x1, z0, z1, height, radius, mat, inset=0.05, top=None, sides=8):
+    """Four round legs under a rectangle, from the floor up to `height`."""
+    for x in (x0 + inset, x1 - inset):
+        for z in (z0 + inset, z1 - inset):
+            m.cylinder((x, 0, z), radius, height, mat, sides=sides, top=top)
