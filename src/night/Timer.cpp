@@ -21,13 +21,14 @@ NL_REGISTER_COMPONENT(Timer) {
 
 void Timer::Start() {
     night::SetShown(timerObj, true);
-    remainingDuration = Duration;
-    StartRoutine(UpdateTimer());
+    Being(Duration);
 }
 
+// Two routines would each take a second off every second and end the night twice.
 void Timer::Being(int Second) {
+    if (countdown_) StopRoutine(countdown_);
     remainingDuration = Second;
-    StartRoutine(UpdateTimer());
+    countdown_ = StartRoutine(UpdateTimer());
 }
 
 platform::Routine Timer::UpdateTimer() {

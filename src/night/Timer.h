@@ -20,11 +20,14 @@ public:
     platform::Ref<platform::GameObject> timerObj;  // the visible part, shown at start
 
     void Start() override;
-    // Starts a countdown of `Second` seconds.
+    // Starts a countdown of `Second` seconds, in place of one that runs.
     void Being(int Second);
     platform::Routine UpdateTimer();
     void OnEnd();
 
     // A tap on the timer holds it or lets it go on.
     void OnPointerClick(const platform::ui::PointerEventData&) override;
+
+private:
+    platform::RoutineId countdown_ = 0;  // the one countdown that runs
 };

@@ -108,4 +108,20 @@ TEST(Countdown, AMinuteOfPauseDoesNotShortenIt) {
     EXPECT_EQ(log.Count(Level::Info, "End"), 1);
 }
 
+// A new countdown asked of a running one replaces it: one second off a second, one end.
+TEST(Countdown, BeingWhileRunningRestartsTheOneCountdown) {
+    NightTaskScene s = TimerScene(30);
+    platform::log::LogCapture log;
+    s.Object("Timer").SetActive(true);
+    s.Run(5.5);
+    s.Get<Timer>("Timer").Being(8);
+    s.Frames(1);
+    EXPECT_EQ(Shown(s), "00:08");
+    s.Run(4.3);  // a second and a frame a step
+    EXPECT_EQ(Shown(s), "00:04");
+    s.Run(8);
+    EXPECT_EQ(log.Count(Level::Info, "End"), 1);
+    EXPECT_EQ(s.Played("scare"), 1);
+}
+
 }  // namespace

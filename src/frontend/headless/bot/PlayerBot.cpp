@@ -163,8 +163,15 @@ void PlayerBot::Look(float yawDegrees, float pitchDegrees) {
 
     ui::TouchField& field = *lookField;
     const platform::Rect r = field.GetComponent<ui::RectTransform>()->GetScreenRect();
-    if (!lookDown_ || !field.Pressed) {
-        if (lookDown_) ReleaseLook();
+    if (lookDown_ && !field.Pressed) {
+        // The game let go of the field under the finger: it ignores that finger
+        // until it lifts, and a lift and a press in one frame would land a frame
+        // apart, the press after the next look had lifted again. Lift now, press
+        // next frame.
+        ReleaseLook();
+        return;
+    }
+    if (!lookDown_) {
         lookHome_ = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
         lookAt_ = lookHome_;
         input_->PushTouch(kLookFinger, TouchPhase::Began, lookAt_);
