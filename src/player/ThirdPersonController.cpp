@@ -181,7 +181,11 @@ void ThirdPersonController::ApplyJump() {
         return;
     }
     // Only from walking or a landing: never again while the jump or a fall plays.
-    const platform::animation::AnimatorStateInfo state = body->GetCurrentAnimatorStateInfo(0);
+    // A cross-fade counts as the state it fades into: while the jump fades in the
+    // feet may still touch the ground and the old state is still reported.
+    const platform::animation::AnimatorStateInfo state = body->IsInTransition(0)
+                                                             ? body->GetNextAnimatorStateInfo(0)
+                                                             : body->GetCurrentAnimatorStateInfo(0);
     if (!state.IsName("Movement") && !state.IsName("land")) return;
     // The launch speed that peaks at jumpHeight. A scene with the signs the wrong way
     // round gets no lift rather than a speed that is not a number.

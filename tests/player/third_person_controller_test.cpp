@@ -107,6 +107,10 @@ struct Room {
         world->Step(kFrame);
     }
     std::string State() { return animator->GetCurrentAnimatorStateInfo(0).name; }
+    // The state the body is in, or fading into.
+    std::string Bound() {
+        return animator->IsInTransition(0) ? animator->GetNextAnimatorStateInfo(0).name : State();
+    }
 
     std::unique_ptr<platform::World> world;
     bool loaded = false;
@@ -343,7 +347,7 @@ TEST(ThirdPersonController, SpaceJumpsToJumpHeightOnceAndLands) {
                 room.input->PushKey(Key::Space, presses % 2 == 0);
                 ++presses;
             }
-            return left && room.tpc->isGrounded && room.State() == "Movement";
+            return left && room.tpc->isGrounded && room.State() == "Movement" && !room.animator->IsInTransition(0);
         },
         2));
     // Stepped at 60 frames a second the peak comes a little short (about v0 × dt / 2).
@@ -374,14 +378,73 @@ TEST(ThirdPersonController, JumpIsRefusedInTheAirAndOutsideWalkingOrLanding) {
         if (c.jumps) {
             EXPECT_NEAR(room.tpc->velocity.y, std::sqrt(kJumpHeight * -2 * kGravity), 1e-4f);
             room.world->Step(kFrame);
-            EXPECT_EQ(room.State(), "jump");
+            EXPECT_EQ(room.Bound(), "jump");
         } else {
             EXPECT_EQ(room.tpc->velocity.y, before);
             room.animator->Play("Movement");
             room.world->Step(kFrame);
-            EXPECT_NE(room.State(), "jump") << "a jump trigger was left set";
+            EXPECT_NE(room.Bound(), "jump") << "a jump trigger was left set";
         }
     }
+}
+
+// A jump onto the floor: every switch of the body (Movement → jump → fall →
+// land → Movement) cross-fades over the duration its transition in the
+// controller file gives, and space pressed while the jump fades in, the feet
+// still on the floor, gives no second lift.
+TEST(ThirdPersonController, JumpFallAndLandCrossFadeOverTheControllerFilesDurations) {
+    Room room;
+    ASSERT_TRUE(room.loaded);
+    ASSERT_TRUE(room.tpc->isGrounded);
+    const auto& layer = room.animator->controller->layers[0];
+    auto fileDuration = [&](const std::string& from, const std::string& to) {
+        for (const auto& t : layer.transitions)
+            if (t.from >= 0 && layer.states[t.from].name == from && layer.states[t.to].name == to)
+                return t.duration;
+        ADD_FAILURE() << "no transition " << from << " -> " << to;
+        return -1.0f;
+    };
+    const float launch = std::sqrt(kJumpHeight * -2 * kGravity);
+
+    struct Fade {
+        std::string from, to;
+        int frames = 0;
+    };
+    std::vector<Fade> fades;
+    room.input->PushKey(Key::Space, true);
+    bool pressedAgain = false;
+    float lowestLaunch = launch;
+    for (int frame = 0; frame < 180; ++frame) {
+        room.world->Step(kFrame);
+        if (frame == 0) room.input->PushKey(Key::Space, false);
+        if (frame == 1) {
+            // The fade into the jump has begun and the feet are still on the floor.
+            ASSERT_TRUE(room.animator->IsInTransition(0));
+            room.input->PushKey(Key::Space, true);
+            pressedAgain = true;
+        }
+        if (frame == 2) {
+            lowestLaunch = room.tpc->velocity.y;
+            room.input->PushKey(Key::Space, false);
+        }
+        if (!room.animator->IsInTransition(0)) continue;
+        const std::string from = room.State(), to = room.animator->GetNextAnimatorStateInfo(0).name;
+        if (fades.empty() || fades.back().from != from || fades.back().to != to) fades.push_back({from, to});
+        ++fades.back().frames;
+    }
+    ASSERT_TRUE(pressedAgain);
+    EXPECT_LT(lowestLaunch, launch - 0.1f) << "the second press lifted the player again";
+    EXPECT_EQ(room.State(), "Movement");
+
+    std::vector<std::string> road;
+    for (const Fade& f : fades) {
+        road.push_back(f.from + ">" + f.to);
+        const float seconds = fileDuration(f.from, f.to);
+        EXPECT_GT(seconds, 0) << f.from << " -> " << f.to << " is a cut";
+        // Whole frames: the fade ends on the first frame at or past its duration.
+        EXPECT_NEAR(f.frames * kFrame, seconds, kFrame * 1.01f) << f.from << " -> " << f.to;
+    }
+    EXPECT_EQ(road, (std::vector<std::string>{"Movement>jump", "jump>fall", "fall>land", "land>Movement"}));
 }
 
 TEST(ThirdPersonController, JumpWithTheSignsWrongWayRoundGivesNoLift) {
