@@ -62,7 +62,7 @@ struct StoryRun {
             world->Step(kFrame);
             samples.push_back(Take());
         }
-        for (int i = 0; i < 60; ++i) {  // settle
+        for (int i = 0; i < 90; ++i) {  // settle: a landing and its fade back to walking
             world->Step(kFrame);
             samples.push_back(Take());
         }
