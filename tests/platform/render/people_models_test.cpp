@@ -24,7 +24,8 @@ TEST(PeopleModels, EveryClipTheControllersNameIsInTheirModel) {
                           Pair{"animations/baby.json", "models/baby.glb"},
                           Pair{"animations/baby_walk.json", "models/baby.glb"},
                           Pair{"animations/baby_sleeping.json", "models/baby.glb"},
-                          Pair{"animations/baby_carried.json", "models/baby.glb"}}) {
+                          Pair{"animations/baby_carried.json", "models/baby.glb"},
+                          Pair{"animations/prank_baby.json", "models/baby.glb"}}) {
         SCOPED_TRACE(p.controller);
         std::string error;
         auto controller = world.Facility<animation::AnimationSystem>().LoadController(world.assetsDir(),
@@ -38,8 +39,13 @@ TEST(PeopleModels, EveryClipTheControllersNameIsInTheirModel) {
                 for (const auto& motion : state.motions) {
                     const animation::AnimationClip* clip = model->FindClip(motion.clip);
                     ASSERT_TRUE(clip) << state.name << " plays " << motion.clip;
-                    // A looping state's pass is one cycle of its (longest) clip.
-                    if (state.loop && state.motions.size() == 1) EXPECT_NEAR(state.duration, clip->length, 0.02f);
+                    // A looping state's pass is whole cycles of its clip, so it ends
+                    // on the pose it began with.
+                    if (state.loop && state.motions.size() == 1) {
+                        const float cycles = state.duration / clip->length;
+                        EXPECT_GE(cycles, 0.99f) << state.name;
+                        EXPECT_NEAR(cycles, std::round(cycles), 0.02f) << state.name;
+                    }
                 }
         }
     }
