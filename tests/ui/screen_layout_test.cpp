@@ -57,6 +57,7 @@ const Panel kPanels[] = {
     {game::scenes::Story, "", false},
     {game::scenes::Story, "Canvas/PlayerControls/PickButton", false},
     {game::scenes::Story, "Canvas/PlayerControls/DropButton", false},
+    {game::scenes::Story, "Canvas/SubtitlePanel", false},
     {game::scenes::Story, "Canvas/PausePanel", true},
     {game::scenes::Story, "Canvas/LevelCompletePanel", true},
     {game::scenes::Story, "Canvas/GameCompletePanel", true},

@@ -17,6 +17,7 @@ GameSession::~GameSession() = default;
 bool GameSession::Init(std::string& error) {
     if (!view_.Init(error)) return false;
     mapper_.look = LoadLookSettings(world_);
+    lookScene_ = world_.activeSceneBuildIndex();
     UpdateScreen();
     return true;
 }
@@ -155,6 +156,12 @@ void GameSession::PressGamepadButtons() {
 
 void GameSession::Frame(float dt) {
     UpdateScreen();
+    // The settings screen writes the look settings to the save; a new scene
+    // picks them up.
+    if (world_.activeSceneBuildIndex() != lookScene_) {
+        lookScene_ = world_.activeSceneBuildIndex();
+        mapper_.look = LoadLookSettings(world_);
+    }
     scratch_.clear();
     mapper_.Tick(dt, LookCentre(), scratch_);
     for (const auto& c : scratch_) Give(c);

@@ -66,6 +66,7 @@ private:
     bool quit_ = false;
     bool screenshotAsked_ = false;
     bool jumpHeld_ = false;  // the gamepad's A is holding the jump key
+    int lookScene_ = -1;     // the scene the look settings were read for
     double stepMs_ = 0, drawMs_ = 0;
 };
 

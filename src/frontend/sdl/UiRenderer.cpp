@@ -128,6 +128,16 @@ void UiRenderer::DrawObject(platform::GameObject& object, Batch2D& batch, int he
             const HAlign h = a % 3 == 0 ? HAlign::Left : a % 3 == 1 ? HAlign::Center : HAlign::Right;
             const float v = a / 3 == 0 ? 0.0f : a / 3 == 1 ? 0.5f : 1.0f;
             const Box b = ToBox(r, height);
+            if (text->outlineColor.a > 0) {
+                // The letters drawn around themselves first: a rim of about a
+                // twentieth of the letter height, at least a pixel.
+                const Vec4 rim{text->outlineColor.r, text->outlineColor.g, text->outlineColor.b,
+                               text->outlineColor.a * color.a};
+                const float d = std::max(1.0f, size * 0.05f);
+                for (const Vec2 o : {Vec2{-d, 0}, Vec2{d, 0}, Vec2{0, -d}, Vec2{0, d}, Vec2{-d, -d},
+                                     Vec2{d, -d}, Vec2{-d, d}, Vec2{d, d}})
+                    batch.Text(text->text, b.x + o.x, b.y + o.y, b.w, b.h, size, rim, h, v, true);
+            }
             batch.Text(text->text, b.x, b.y, b.w, b.h, size, color, h, v, true);
             ++textsDrawn_;
         } else {

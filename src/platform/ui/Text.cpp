@@ -9,6 +9,7 @@ NL_REGISTER_COMPONENT(Text) {
     t.Field("font", &Text::font);
     t.Field("fontSize", &Text::fontSize);
     t.Field("alignment", &Text::alignment);
+    t.Field("outlineColor", &Text::outlineColor);
     t.Field("color", &Text::color);
     t.Field("raycastTarget", &Text::raycastTarget);
 }

@@ -19,6 +19,9 @@ public:
     std::string font;  // font name; empty uses the front end's default
     int fontSize = 14;  // reference pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // A rim around every letter, so a text stays readable over a bright or a
+    // busy picture (transparent: none). Its alpha follows the text's.
+    Color outlineColor{0, 0, 0, 0};
 
     Text() { color = Color{0.2f, 0.2f, 0.2f, 1}; }
 };
