@@ -14,6 +14,25 @@ NL_REGISTER_COMPONENT(GameSettings) {
     t.Field("lookSensitivityValue", &GameSettings::lookSensitivityValue);
     t.Field("invertLook", &GameSettings::invertLook);
     t.Field("subtitles", &GameSettings::subtitles);
+    t.Field("graphicsQualityText", &GameSettings::graphicsQualityText);
+    t.Method("NextGraphicsQuality", &GameSettings::NextGraphicsQuality);
+}
+
+std::string GameSettings::SavedQuality(platform::World& world) {
+    const std::string q = world.store().GetString(kQualityKey, "medium");
+    return q == "low" || q == "high" ? q : "medium";
+}
+
+void GameSettings::ShowQuality(const std::string& quality) {
+    if (RuntimeTextLocalization* t = graphicsQualityText.get()) t->UpdateLocalization("quality_" + quality);
+}
+
+void GameSettings::NextGraphicsQuality() {
+    const std::string now = SavedQuality(world());
+    const std::string next = now == "low" ? "medium" : now == "medium" ? "high" : "low";
+    world().store().SetString(kQualityKey, next);
+    world().store().Save();
+    ShowQuality(next);
 }
 
 void GameSettings::ShowSensitivity(int percent) {
@@ -28,6 +47,7 @@ void GameSettings::ShowSaved() {
     ShowSensitivity(percent);
     if (platform::ui::Toggle* t = invertLook.get()) t->SetIsOnWithoutNotify(store.GetInt(kInvertKey, 0) != 0);
     if (platform::ui::Toggle* t = subtitles.get()) t->SetIsOnWithoutNotify(Subtitles::SavedChoice(world()));
+    ShowQuality(SavedQuality(world()));
 }
 
 void GameSettings::OnEnable() {

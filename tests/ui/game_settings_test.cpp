@@ -1,5 +1,5 @@
 // The settings panel of the shipped menu: it opens on the saved look and
-// subtitle settings and writes a change to the save at once, under the keys
+// subtitle and graphics settings and writes a change to the save at once, under the keys
 // the command line and the window use.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,16 @@ TEST(GameSettingsPanel, ShowsTheSavedSettingsAndSavesEachChange) {
     EXPECT_EQ(settings->lookSensitivityValue->text, "150%");
     EXPECT_EQ(store.GetInt(GameSettings::kInvertKey, 1), 0);
     EXPECT_EQ(store.GetInt(Subtitles::kPrefKey, 1), 0);
+
+    // The quality button goes round medium, high, low and says which.
+    store.SetString(GameSettings::kQualityKey, "ultra");  // not one the window knows: medium
+    auto text = [&] { return settings->graphicsQualityText->GetComponent<platform::ui::Text>()->text; };
+    for (const char* next : {"high", "low", "medium"}) {
+        settings->NextGraphicsQuality();
+        world.Step(testsupport::kFrameStep);
+        EXPECT_EQ(store.GetString(GameSettings::kQualityKey), next);
+    }
+    EXPECT_EQ(text(), "Medium");
 
     // Closed and opened again, the panel shows what is saved.
     store.SetInt(GameSettings::kSensitivityKey, 60);
