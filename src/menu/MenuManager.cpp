@@ -136,8 +136,15 @@ void MenuManager::Start() {
     world().time.timeScale = 1;
     CheckAdButton();
     if (myAdManager* ads = game::AdManager()) ads->showBanner();
-    // The game's sound follows the flag; the two buttons keep their scene state.
+    // The game's sound follows the flag, and so do the two buttons: after muting and
+    // coming back the menu must not show "sound on" over a silent game.
+    ShowSoundButtons();
     platform::audio::Audio::Of(world()).SetMuted(!soundBool);
+}
+
+void MenuManager::ShowSoundButtons() {
+    if (soundOnButton) soundOnButton->gameObject().SetActive(soundBool);
+    if (soundOffButton) soundOffButton->gameObject().SetActive(!soundBool);
 }
 
 // ---- screens ----------------------------------------------------------------------
@@ -190,10 +197,8 @@ void MenuManager::PanelFalse(platform::GameObject* panel) {
 // ---- settings and the application -------------------------------------------------
 
 void MenuManager::SoundOnOff() {
-    const bool old = soundBool;
-    soundBool = !old;
-    if (soundOnButton) soundOnButton->gameObject().SetActive(!old);
-    if (soundOffButton) soundOffButton->gameObject().SetActive(old);
+    soundBool = !soundBool;
+    ShowSoundButtons();
     platform::audio::Audio::Of(world()).SetMuted(!soundBool);
     PlayClick();
 }

@@ -87,4 +87,6 @@ public:
 
 private:
     void PlayClick();
+    // Shows the button of the state the game's sound is in.
+    void ShowSoundButtons();
 };

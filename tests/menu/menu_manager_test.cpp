@@ -318,7 +318,7 @@ TEST_F(MenuTest, SoundOnOffTwiceComesBackToWhereItStarted) {
     EXPECT_EQ(m.Clicks(), clicks + 2);
 }
 
-TEST_F(MenuTest, TheSoundFlagOutlivesTheMenuButTheButtonsStartAsTheSceneHasThem) {
+TEST_F(MenuTest, TheSoundFlagOutlivesTheMenuAndTheButtonsShowIt) {
     {
         MenuBuild m(world);
         m.Activate();
@@ -331,6 +331,11 @@ TEST_F(MenuTest, TheSoundFlagOutlivesTheMenuButTheButtonsStartAsTheSceneHasThem)
     Frames(1);
     EXPECT_FALSE(MenuManager::soundBool);
     EXPECT_TRUE(platform::audio::Audio::Of(world).muted());
+    // The scene starts with "sound on" showing; the silent game shows "sound off".
+    EXPECT_FALSE(m.soundOn->gameObject().activeSelf());
+    EXPECT_TRUE(m.soundOff->gameObject().activeSelf());
+    m.menu->SoundOnOff();
+    EXPECT_FALSE(platform::audio::Audio::Of(world).muted());
     EXPECT_TRUE(m.soundOn->gameObject().activeSelf());
     EXPECT_FALSE(m.soundOff->gameObject().activeSelf());
 }
