@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Services.h"
+#include "platform/app/Log.h"
 #include "platform/data/Registry.h"
 #include "platform/scene/World.h"
 
@@ -45,5 +46,13 @@ platform::Routine LoadingScreen::LoadSceneAsynchronously(int levelIndex) {
     while (!operation->isDone) {
         operation->allowSceneActivation = true;
         co_await platform::NextFrame{};
+    }
+    if (!operation->error.empty()) {
+        // The scene did not replace the menu: take the overlay down so the player can go
+        // on (the loader has logged the file and the place).
+        platform::log::Error("Scene {} could not be opened ({}); staying in scene {}", levelIndex,
+                             operation->error, world().activeSceneName());
+        if (loadingScreen) loadingScreen->SetActive(false);
+        if (myAdManager* ads = game::AdManager()) ads->hideBigBanner();
     }
 }

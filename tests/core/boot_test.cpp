@@ -10,7 +10,9 @@
 #include "core/InitializeController.h"
 #include "core/LoadingScreen.h"
 #include "platform/Engine.h"
+#include "platform/app/Log.h"
 #include "platform/scene/World.h"
+#include "support/TempFiles.h"
 
 namespace {
 
@@ -105,5 +107,49 @@ TEST_P(LoadingBar, ShowsEveryPercentOnceThenSwitches) {
 
 // One step per frame, and a frame rate at which a step spans two frames.
 INSTANTIATE_TEST_SUITE_P(Boot, LoadingBar, ::testing::Values(1.0f / 60, 1.0f / 200));
+
+// A scene file that cannot become a scene: broken when read, or when its objects are built.
+struct BrokenScene {
+    friend void PrintTo(const BrokenScene& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char* text;
+    const char* place;  // what the error must name besides the file
+};
+
+class LoadingABrokenScene : public ::testing::TestWithParam<BrokenScene> {};
+
+TEST_P(LoadingABrokenScene, TakesTheOverlayDownAndTheMenuStaysUsable) {
+    testsupport::TempFolder temp;
+    const auto broken = temp.Write("broken.json", GetParam().text);
+    platform::log::LogCapture capture;
+    platform::World world;
+    platform::InstallFacilities(world);
+    world.SetBuildList({Data("loader_menu.json"), broken.string(), Data("loader_target.json")});
+    ASSERT_TRUE(world.LoadSceneIndexNow(0));
+    auto* loader = world.FindObjectOfType<LoadingScreen>();
+
+    loader->LoadScene(1);
+    for (int frame = 0; frame < 200; ++frame) world.Step(1.0f / 60);
+    EXPECT_EQ(world.activeSceneBuildIndex(), 0);
+    EXPECT_FALSE(loader->loadingScreen->activeSelf()) << "the overlay stays up over the menu";
+    EXPECT_TRUE(capture.Contains(platform::log::Level::Error, broken.string()));
+    EXPECT_TRUE(capture.Contains(platform::log::Level::Error, GetParam().place));
+
+    // The menu goes on: the next scene asked for loads as usual.
+    loader->LoadScene(2);
+    for (int frame = 0; frame < 200 && world.activeSceneBuildIndex() == 0; ++frame)
+        world.Step(1.0f / 60);
+    EXPECT_EQ(world.activeSceneBuildIndex(), 2);
+    EXPECT_NE(world.Find("Arrived"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boot, LoadingABrokenScene,
+    ::testing::Values(BrokenScene{"NotJson", "{ \"name\": \"Broken\", \"objects\": [ {", "line"},
+                      BrokenScene{"UnknownComponent",
+                                  R"({ "name": "Broken", "objects": [ { "name": "Thing",
+                                       "components": [ { "type": "NoSuchComponent" } ] } ] })",
+                                  "Thing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
