@@ -1,5 +1,7 @@
 #include "ads/myAdManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "ads/AdsOnOff.h"
@@ -585,8 +587,8 @@ void myAdManager::DestroyAppOpenAd() {
 
 // ---- second network -------------------------------------------------------------
 
-void myAdManager::LoadVanta(const std::string& placement) {
-    plog::Info("Loading Ad: " + placement);
+void myAdManager::LoadVanta(const std::string& placement, bool logged) {
+    if (logged) plog::Info("Loading Ad: " + placement);
     const std::uint64_t request = nextRequest_++;
     vantaUnanswered_.insert(request);
     ps::Services::Of(world()).secondNetwork().Load(placement,
@@ -630,14 +632,49 @@ void myAdManager::LoadAnotherVantaAd(const std::string& adUnitId) {
     }
 }
 
-void myAdManager::OnVantaAdsAdLoaded(const std::string&) {}
+void myAdManager::OnVantaAdsAdLoaded(const std::string& adUnitId) {
+    const auto it = vantaRetries_.find(adUnitId);
+    if (it == vantaRetries_.end()) return;
+    if (it->second.failures > 1)
+        plog::Info("Ad Unit " + adUnitId + " loaded after " + std::to_string(it->second.failures) +
+                   " failed loads");
+    vantaRetries_.erase(it);
+}
 
 void myAdManager::OnVantaAdsFailedToLoad(const std::string& adUnitId, ps::LoadError error,
                                          const std::string& message) {
-    plog::Info("Error loading Ad Unit: " + adUnitId + " - " + ps::ToString(error) + " - " +
-               message);
-    // At once and without end, as long as the network keeps failing.
-    LoadAnotherVantaAd(adUnitId);
+    // The first retry waits a second, each further one twice as long, up to a minute.
+    constexpr float kFirstRetryDelay = 1.0f;
+    constexpr float kLongestRetryDelay = 60.0f;
+    VantaRetry& retry = vantaRetries_[adUnitId];
+    ++retry.failures;
+    const std::string failure = std::string(ps::ToString(error)) + " - " + message;
+    const bool changed = failure != retry.lastFailure;
+    if (changed) {
+        plog::Info("Error loading Ad Unit: " + adUnitId + " - " + failure);
+        retry.lastFailure = failure;
+    }
+    if (adUnitId != vantaInterstitialAdUnit && adUnitId != vantaRewardedAdUnit) return;
+    // Real time, as the networks' own latency: a paused game still gets its ads.
+    const double now = world().time.unscaledTime;
+    if (retry.retryAt > now) return;  // one retry waiting is enough
+    const float delay = std::min(
+        kLongestRetryDelay,
+        kFirstRetryDelay * static_cast<float>(1u << std::min(retry.failures - 1, 16)));
+    retry.retryAt = now + delay;
+    if (changed) plog::Info("Load another ad");
+    StartRoutine(RetryVantaLoad(adUnitId, delay, changed));
+}
+
+platform::Routine myAdManager::RetryVantaLoad(std::string adUnitId, float delay, bool logged) {
+    co_await platform::RealSeconds{delay};
+    vantaRetries_[adUnitId].retryAt = -1;
+    LoadVanta(adUnitId, logged);
+}
+
+int myAdManager::vantaFailedLoads(const std::string& adUnitId) const {
+    const auto it = vantaRetries_.find(adUnitId);
+    return it == vantaRetries_.end() ? 0 : it->second.failures;
 }
 
 void myAdManager::OnVantaAdsShowStart(const std::string& adUnitId) {

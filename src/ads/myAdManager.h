@@ -126,6 +126,8 @@ public:
                                 platform::services::ShowCompletionState showCompletionState);
     void OnVantaAdsShowFailure(const std::string& adUnitId, platform::services::ShowError error,
                                const std::string& message);
+    // Failed loads in a row of a second-network placement (0 once one loads).
+    int vantaFailedLoads(const std::string& adUnitId) const;
 
     // ---- rewards --------------------------------------------------------------
     void GiveReward();
@@ -154,7 +156,8 @@ private:
     template <class Ad>
     static void Release(std::shared_ptr<Ad>& ad);
     bool ShowFirstNetworkInterstitial();
-    void LoadVanta(const std::string& placement);
+    void LoadVanta(const std::string& placement, bool logged = true);
+    platform::Routine RetryVantaLoad(std::string adUnitId, float delay, bool logged);
     void ShowVanta(const std::string& placement, const std::string& key);
     void LoadAnotherVantaAd(const std::string& adUnitId);
     void OnFullScreenLoaded(Format format, std::uint64_t request,
@@ -185,6 +188,14 @@ private:
     // answers; a request is answered once.
     std::set<std::uint64_t> vantaUnanswered_;
     std::set<std::uint64_t> vantaStartsOwed_;
+    // A placement that keeps failing is asked again later and later, and each kind of
+    // failure is logged once, so a network that fails at once does not flood the log.
+    struct VantaRetry {
+        int failures = 0;         // failed loads in a row
+        std::string lastFailure;  // the failure last logged
+        double retryAt = -1;      // real time of the retry waiting, if later than now
+    };
+    std::map<std::string, VantaRetry> vantaRetries_;
 };
 
 namespace platform::data {

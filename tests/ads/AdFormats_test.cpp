@@ -286,21 +286,46 @@ TEST_F(AdsFixture, TheSecondNetworkIsAskedForARewardedAdEvenWithNoneReady) {
     EXPECT_EQ(myAdManager::nightLevelIndex, 3);
 }
 
-TEST_F(AdsFixture, ASecondNetworkPlacementThatKeepsFailingIsAskedAgainAtOnce) {
+TEST_F(AdsFixture, ASecondNetworkPlacementThatKeepsFailingIsAskedAgainLaterAndLogsEachChangeOnce) {
+    const std::string error = "Error loading Ad Unit: Android_Interstitial - NoFill - ";
     HolderSetup setup;
     setup.settings.second.placements["Android_Interstitial"].fill = false;
     setup.settings.second.placements["Android_Interstitial"].loadError = "No fill.";
     setup.settings.second.placements["Android_Interstitial"].latency = 0.25;
     Start(setup);
-    Run(0.2);
-    const int loadsBefore = Logged("Loading Ad: Android_Interstitial");
-    EXPECT_EQ(loadsBefore, 1);
-    Run(1);  // four more failures
-    const int failures = Logged("Error loading Ad Unit: Android_Interstitial - NoFill - No fill.");
-    EXPECT_GE(failures, 3);
-    EXPECT_EQ(Logged("Load another ad"), failures);
-    EXPECT_EQ(Logged("Loading Ad: Android_Interstitial"), failures + 1);
+    Run(0.5);
+    EXPECT_EQ(ads->vantaFailedLoads("Android_Interstitial"), 1);
+    Run(0.6);
+    EXPECT_EQ(ads->vantaFailedLoads("Android_Interstitial"), 1) << "the first retry waits a second";
+
+    // Two minutes of a network that fails at once: a handful of tries, one log line each.
+    Run(120);
+    const int failures = ads->vantaFailedLoads("Android_Interstitial");
+    EXPECT_GE(failures, 6);
+    EXPECT_LE(failures, 9) << "the delay grows";
+    EXPECT_EQ(Logged(error + "No fill."), 1);
+    EXPECT_EQ(Logged("Load another ad"), 1);
+    EXPECT_EQ(Logged("Loading Ad: Android_Interstitial"), 2);
     EXPECT_EQ(Logged("Loading Ad: Android_Rewarded"), 1) << "the other placement loaded once";
+    Run(120);
+    const int later = ads->vantaFailedLoads("Android_Interstitial");
+    EXPECT_GE(later, failures + 1);
+    EXPECT_LE(later, failures + 3) << "at most a minute apart, not more often";
+
+    // Another failure is news once; a load that works ends the streak.
+    services->Configure([](ps::ServiceSettings& s) {
+        s.second.placements["Android_Interstitial"].loadError = "Server down.";
+    });
+    Run(61);
+    EXPECT_EQ(Logged(error + "Server down."), 1);
+    services->Configure([](ps::ServiceSettings& s) {
+        s.second.placements["Android_Interstitial"].fill = true;
+    });
+    Run(61);
+    EXPECT_EQ(ads->vantaFailedLoads("Android_Interstitial"), 0);
+    EXPECT_EQ(LoggedContaining(platform::log::Level::Info,
+                               "Ad Unit Android_Interstitial loaded after"),
+              1);
 }
 
 namespace {

@@ -77,14 +77,12 @@ TEST_F(AdsFixture, ASecondNetworkFailureRepeatedDoesNotStartASecondChainOfRetrie
     setup.settings.second.placements["Android_Rewarded"].fill = false;
     setup.settings.second.placements["Android_Rewarded"].latency = 0.25;
     Start(setup);
-    Run(1.3);
-    const int errors = Logged("Error loading Ad Unit: Android_Rewarded - NoFill - No fill.");
-    const int loads = Logged("Loading Ad: Android_Rewarded");
-    // Each failure comes twice but answers one request: one log line, one retry.
-    EXPECT_EQ(errors, loads - 1);
-    EXPECT_EQ(Logged("Load another ad"), errors);
-    EXPECT_GE(errors, 3);
-    EXPECT_LE(loads, 6) << "one chain of retries, 0.25 s apart";
+    Run(20);
+    // Each failure comes twice but answers one request: one retry each, at 1, 2, 4, 8 s.
+    EXPECT_EQ(Logged("Error loading Ad Unit: Android_Rewarded - NoFill - No fill."), 1);
+    EXPECT_EQ(Logged("Load another ad"), 1);
+    EXPECT_GE(ads->vantaFailedLoads("Android_Rewarded"), 4);
+    EXPECT_LE(ads->vantaFailedLoads("Android_Rewarded"), 5) << "one chain of retries";
 }
 
 TEST_F(AdsFixture, AnAdManagerGoneWhileItsAdPlaysGetsNothingAndNothingBreaks) {
