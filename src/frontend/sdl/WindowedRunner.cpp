@@ -69,6 +69,11 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         SDL_Quit();
         return 1;
     }
+    // The player must see that this session's progress is lost, not only the log.
+    if (!world->store().writable()) {
+        const std::string title = windowOptions.title + " (progress will not be saved)";
+        SDL_SetWindowTitle(window->handle(), title.c_str());
+    }
     platform::log::Info("window open: {}x{}, {} ({} video)", window->drawableWidth(), window->drawableHeight(),
                         window->glRenderer(), SDL_GetCurrentVideoDriver());
 
