@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", window.screenshot, "Write a PNG of the frame after --frames N, then exit");
     bool noVsync = false;
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    cli.add_option("--quality", window.quality,
+                   "Picture quality for this run: low, medium or high (default: the save's frontend.quality, "
+                   "else medium)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
 #endif
 
     auto* prefs = cli.add_subcommand("prefs", "Print or change the saved data");

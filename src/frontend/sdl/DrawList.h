@@ -98,15 +98,16 @@ struct LocalLight {
     float cosOuter = -2;  // spot: cosine of half the cone; below -1: a point light
     float cosInner = -2;  // spot: full brightness inside this
 };
-// The shader takes this many; the scene's nearest to the camera win.
-constexpr int kMaxLocalLights = 4;
+// The shader takes at most this many per draw (the quality setting may ask
+// for fewer); those that reach the draw's bounds are picked, nearest first.
+constexpr int kMaxLocalLights = 8;
 
 struct DrawList {
     CameraView camera;
     platform::Vec3 ambient{0.35f, 0.35f, 0.4f};
     LightInfo light;
     bool haveLight = false;
-    std::vector<LocalLight> localLights;  // at most kMaxLocalLights
+    std::vector<LocalLight> localLights;  // every enabled one; each draw picks its own
     platform::Vec3 fogColor{0.5f, 0.6f, 0.7f};
     float fogDensity = 0;  // exponential squared fog; 0: none
     std::vector<MeshItem> meshes;

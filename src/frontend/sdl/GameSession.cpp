@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include "frontend/sdl/MixerBackend.h"
+#include "frontend/sdl/SceneRenderer.h"
 #include "frontend/sdl/UiAdapters.h"
 #include "frontend/sdl/UiRenderer.h"
 #include "frontend/sdl/Window.h"
 #include "platform/app/Log.h"
 #include "platform/scene/World.h"
+#include "platform/storage/PersistedStore.h"
 
 namespace frontend::sdl {
 
@@ -19,7 +21,28 @@ bool GameSession::Init(std::string& error) {
     mapper_.look = LoadLookSettings(world_);
     lookScene_ = world_.activeSceneBuildIndex();
     UpdateScreen();
+    FollowQuality(true);
     return true;
+}
+
+void GameSession::SetQualityOverride(std::optional<Quality> quality) {
+    qualityOverride_ = quality;
+    FollowQuality(true);
+}
+
+void GameSession::FollowQuality(bool force) {
+    if (qualityOverride_) {
+        if (force) view_.scene().SetQuality(SettingsFor(*qualityOverride_));
+        return;
+    }
+    auto& store = world_.store();
+    std::optional<std::string> saved;
+    if (store.HasKey(kQualityKey)) saved = store.GetString(kQualityKey, "\x01");
+    if (!force && saved == savedQuality_) return;
+    savedQuality_ = saved;
+    const Quality q = ChooseQuality(world_, std::nullopt);
+    view_.scene().SetQuality(SettingsFor(q));
+    platform::log::Info("picture quality {}", QualityName(q));
 }
 
 void GameSession::UpdateScreen() {
@@ -162,6 +185,7 @@ void GameSession::Frame(float dt) {
         lookScene_ = world_.activeSceneBuildIndex();
         mapper_.look = LoadLookSettings(world_);
     }
+    FollowQuality(false);
     scratch_.clear();
     mapper_.Tick(dt, LookCentre(), scratch_);
     for (const auto& c : scratch_) Give(c);

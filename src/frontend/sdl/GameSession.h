@@ -9,6 +9,7 @@
 #include "frontend/headless/Replay.h"
 #include "frontend/sdl/GameView.h"
 #include "frontend/sdl/InputMapper.h"
+#include "frontend/sdl/RenderQuality.h"
 #include "frontend/sdl/Screenshot.h"
 
 namespace platform {
@@ -28,6 +29,8 @@ public:
 
     void SetRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
     void SetMixer(MixerBackend* mixer) { mixer_ = mixer; }
+    // The quality given on the command line, over the save's for this run.
+    void SetQualityOverride(std::optional<Quality> quality);
 
     // Drains SDL's queue into the game's input. False when the window was closed.
     bool PollEvents();
@@ -52,6 +55,8 @@ private:
     void Give(const InputCommand& command);
     platform::Vec2 LookCentre() const;
     void PressGamepadButtons();
+    // Applies the quality again when the save's choice changed (a settings screen).
+    void FollowQuality(bool force);
 
     platform::World& world_;
     Window& window_;
@@ -68,6 +73,8 @@ private:
     bool jumpHeld_ = false;  // the gamepad's A is holding the jump key
     int lookScene_ = -1;     // the scene the look settings were read for
     double stepMs_ = 0, drawMs_ = 0;
+    std::optional<Quality> qualityOverride_;
+    std::optional<std::string> savedQuality_;  // the save's value last applied
 };
 
 }  // namespace frontend::sdl

@@ -78,6 +78,7 @@ void DeleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
 void DeleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
 void DeleteTexture(GLuint id) { glDeleteTextures(1, &id); }
 void DeleteFramebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
+void DeleteRenderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
 
 Buffer MakeBuffer() {
     GLuint id = 0;
@@ -98,6 +99,11 @@ Framebuffer MakeFramebuffer() {
     GLuint id = 0;
     glGenFramebuffers(1, &id);
     return Framebuffer(id);
+}
+Renderbuffer MakeRenderbuffer() {
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    return Renderbuffer(id);
 }
 
 Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps) {

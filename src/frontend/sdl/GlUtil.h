@@ -72,16 +72,19 @@ void DeleteBuffer(GLuint id);
 void DeleteVertexArray(GLuint id);
 void DeleteTexture(GLuint id);
 void DeleteFramebuffer(GLuint id);
+void DeleteRenderbuffer(GLuint id);
 
 using Buffer = GlName<DeleteBuffer>;
 using VertexArray = GlName<DeleteVertexArray>;
 using Texture = GlName<DeleteTexture>;
 using Framebuffer = GlName<DeleteFramebuffer>;
+using Renderbuffer = GlName<DeleteRenderbuffer>;
 
 Buffer MakeBuffer();
 VertexArray MakeVertexArray();
 Texture MakeTexture();
 Framebuffer MakeFramebuffer();
+Renderbuffer MakeRenderbuffer();
 
 // An RGBA8 texture from memory (rows top to bottom), mipmapped and repeating.
 Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps = true);

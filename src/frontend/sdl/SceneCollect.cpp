@@ -206,7 +206,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         out.light.shadowStrength = light->shadows == render::LightShadows::Soft ? 0.6f : 0.75f;
     }
 
-    // Point and spot lights (the night's torch, a flame): the nearest to the camera.
+    // Point and spot lights (lamps, the night's torch, a flame); each draw picks those that reach it.
     for (auto* light : world.FindObjectsOfType<render::Light>()) {
         if (!light->isActiveAndEnabled() || light->type == render::LightType::Directional) continue;
         if (!(light->range > 0) || !(light->intensity > 0)) continue;
@@ -221,14 +221,6 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
             l.cosInner = std::cos(half * 0.7f);  // a soft rim on the outer third
         }
         out.localLights.push_back(l);
-    }
-    if (out.localLights.size() > static_cast<std::size_t>(kMaxLocalLights)) {
-        const platform::Vec3 eye = out.camera.position;
-        std::partial_sort(out.localLights.begin(), out.localLights.begin() + kMaxLocalLights,
-                          out.localLights.end(), [&](const LocalLight& a, const LocalLight& b) {
-                              return glm::length(a.position - eye) < glm::length(b.position - eye);
-                          });
-        out.localLights.resize(kMaxLocalLights);
     }
 
     for (auto* r : world.FindObjectsOfType<render::Renderer>()) {

@@ -26,6 +26,7 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
 uniform vec2 uTiling;
 uniform vec2 uOffset;
 out vec3 vNormal;
@@ -42,11 +43,19 @@ void main() {
     vNormal = uNormalMatrix * nor;
     vUv = aUv * uTiling + uOffset;
     vColor = aColor;
-    vLight = uLightViewProj * world;
+    // The shadow lookup starts a texel or two off the surface along its normal:
+    // that, not a large depth bias, keeps lit faces free of acne, so the bias
+    // can stay small enough that thin slabs (the ceiling over a wall's top)
+    // still shadow what is right under them.
+    vec3 n = normalize(vNormal);
+    vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
 
+// Lighting is done in linear light: colours arrive linear (material colours
+// are converted on the CPU, textures are sampled as sRGB), and the result is
+// tone-mapped and gamma-encoded once at the end.
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -58,39 +67,51 @@ uniform sampler2D uMainTex;
 uniform vec3 uEmission;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uBounce;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
+uniform float uShadowBias;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-// Lamps and torches: position, the way a spot shines, colour, and (range, outer and
-// inner cone cosines; an outer cosine below -1 lights all round).
+uniform float uExposure;
+// Lamps and torches near this draw: position, the way a spot shines, colour,
+// and (range, outer and inner cone cosines; an outer cosine below -1 lights all round).
 uniform int uLocalCount;
-uniform vec3 uLocalPos[4];
-uniform vec3 uLocalDir[4];
-uniform vec3 uLocalColor[4];
-uniform vec3 uLocalShape[4];
+uniform vec3 uLocalPos[MAX_LOCAL];
+uniform vec3 uLocalDir[MAX_LOCAL];
+uniform vec3 uLocalColor[MAX_LOCAL];
+uniform vec3 uLocalShape[MAX_LOCAL];
 out vec4 fragColor;
 
 #if SHADOWS
-float Shadow(float ndotl) {
+float Shadow() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    float bias = max(0.004 * (1.0 - ndotl), 0.0008);
-    float z = p.z - bias;
-    // Four bilinear compares: a soft edge for the price of one 4x4 filter.
+    float z = p.z - uShadowBias;
+#if SHADOW_TAPS > 1
+    // Four filtered compares a texel apart: a 3 x 3 texel soft edge.
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
               + texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z))
               + texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z))
               + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
     lit *= 0.25;
-    // Outside the light's box nothing is shadowed.
+#else
+    // One compare, filtered 2 x 2 by the hardware.
+    float lit = texture(uShadowMap, vec3(p.xy, z));
+#endif
+    // Past the light's box nothing is shadowed.
     vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
     lit = mix(1.0, lit, inside.x * inside.y * inside.z);
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 #endif
+
+vec3 Encode(vec3 c) {
+    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
 
 void main() {
     vec4 base = uColor * vColor;
@@ -98,21 +119,21 @@ void main() {
     base *= texture(uMainTex, vUv);
 #endif
 #if UNLIT
-    vec3 color = base.rgb;
+    vec3 color = base.rgb + uEmission;
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float ndotl = max(dot(n, -uLightDir), 0.0);
 #if SHADOWS
-    float light = ndotl * Shadow(ndotl);
+    float sun = ndotl * Shadow();
 #else
-    float light = ndotl;
+    float sun = ndotl;
 #endif
-    // Ambient light comes more from above than from below, and a little of the
-    // sun's light is bounced everywhere, shadow or not: rooms the sun never
-    // reaches still show which way each surface faces.
-    vec3 ambient = uAmbient * (1.0 + 0.2 * n.y) + uLightColor * (0.12 * ndotl);
-    vec3 lit = ambient + uLightColor * light;
+    // Sky light from above, light bounced off the floor from below, and a
+    // little of the sun's light bounced everywhere, shadow or not: corners the
+    // sun never reaches still show which way each surface faces.
+    vec3 lit = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uBounce * (0.5 + 0.5 * ndotl) +
+               uLightColor * sun;
     for (int i = 0; i < uLocalCount; ++i) {
         vec3 toLight = uLocalPos[i] - vWorld;
         float dist = length(toLight);
@@ -123,14 +144,20 @@ void main() {
                          : smoothstep(uLocalShape[i].y, uLocalShape[i].z, dot(-l, uLocalDir[i]));
         lit += uLocalColor[i] * (max(dot(n, l), 0.0) * fall * fall * cone);
     }
-    vec3 color = base.rgb * lit;
+    vec3 color = base.rgb * lit + uEmission;
 #endif
-    color += uEmission;
 #if FOG
     float d = length(vWorld - uCameraPos) * uFogDensity;
     color = mix(uFogColor, color, exp(-d * d));
 #endif
-    fragColor = vec4(color, base.a);
+#if UNLIT
+    fragColor = vec4(Encode(color), base.a);
+#else
+    // A filmic curve: highlights roll off instead of clipping to white.
+    vec3 x = color * uExposure;
+    x = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
+    fragColor = vec4(Encode(x), base.a);
+#endif
 }
 )";
 
@@ -250,15 +277,18 @@ bool BuildVariant(Program& p, const char* name, bool skinned, const char* vertex
     return p.Build(name, vs.c_str(), fragment, error);
 }
 
-const char* const kLocalPos[kMaxLocalLights] = {"uLocalPos[0]", "uLocalPos[1]", "uLocalPos[2]", "uLocalPos[3]"};
-const char* const kLocalDir[kMaxLocalLights] = {"uLocalDir[0]", "uLocalDir[1]", "uLocalDir[2]", "uLocalDir[3]"};
-const char* const kLocalColor[kMaxLocalLights] = {"uLocalColor[0]", "uLocalColor[1]", "uLocalColor[2]",
-                                                  "uLocalColor[3]"};
-const char* const kLocalShape[kMaxLocalLights] = {"uLocalShape[0]", "uLocalShape[1]", "uLocalShape[2]",
-                                                  "uLocalShape[3]"};
+// Colours in scene files and materials are sRGB; lighting adds light, so it
+// works on linear values.
+platform::Vec3 Linear(const platform::Vec3& c) {
+    return glm::pow(glm::max(c, platform::Vec3(0)), platform::Vec3(2.2f));
+}
+platform::Vec4 Linear(const platform::Vec4& c) { return {Linear(platform::Vec3(c)), c.a}; }
 
 struct Pending {
     const MeshItem* item;
+    // The draw's bounds in the world, for the lights that reach it.
+    platform::Vec3 centre;
+    float radius;
     GpuMesh* mesh;
     std::size_t sub;
     const DrawMaterial* mat;
@@ -275,6 +305,14 @@ struct SceneRenderer::Impl {
     Framebuffer shadowFbo;
     Texture shadowMap;
     int shadowSize = 0;
+    int shadowTaps = 1;
+    int maxLocal = 4;
+    float exposure = 1.0f;
+    // The 3D picture at a scaled resolution, stretched onto the window.
+    Framebuffer sceneFbo;
+    Renderbuffer sceneColor, sceneDepth;
+    int sceneW = 0, sceneH = 0;
+    void EnsureSceneTarget(int w, int h);
     Texture white;
     VertexArray flatVao;
     Buffer flatVbo;
@@ -288,9 +326,12 @@ struct SceneRenderer::Impl {
 
     GpuMesh* Mesh(const MeshItem& item);
     void EnsureShadowMap(int size);
-    void DrawShadows(const platform::Mat4& lightViewProj, FrameStats& stats);
-    void DrawMeshes(const platform::Mat4& viewProj, const platform::Mat4& lightViewProj, bool shadowsOn,
-                    FrameStats& stats);
+    void DrawShadows(const platform::Mat4& lightViewProj, float radius, FrameStats& stats);
+    struct ShadowFit {
+        platform::Mat4 viewProj{1};
+        float bias = 0, normalOffset = 0;
+    };
+    void DrawMeshes(const platform::Mat4& viewProj, const ShadowFit& shadow, bool shadowsOn, FrameStats& stats);
     void DrawFlat(const platform::Mat4& viewProj, FrameStats& stats);
     void DrawOutlines(const std::vector<Pending>& passes, const platform::Mat4& viewProj, FrameStats& stats);
     void CollectGarbage();
@@ -306,6 +347,8 @@ Program* SceneRenderer::Impl::Lit(int f) {
     defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
     defines += std::string("#define TEXTURE ") + (f & kTexture ? "1" : "0") + "\n";
     defines += std::string("#define UNLIT ") + (f & kUnlit ? "1" : "0") + "\n";
+    defines += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+    defines += "#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n";
     auto p = std::make_unique<Program>();
     const std::string vs = VertexHead(f & kSkinned) + defines + kSkinningGlsl + kLitVertex;
     const std::string fs = "#version 330 core\n" + defines + kLitFragment;
@@ -422,29 +465,63 @@ void SceneRenderer::Impl::EnsureShadowMap(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, FrameStats& stats) {
+void SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
+    if (sceneFbo && sceneW == w && sceneH == h) return;
+    sceneW = w;
+    sceneH = h;
+    sceneFbo = MakeFramebuffer();
+    sceneColor = MakeRenderbuffer();
+    sceneDepth = MakeRenderbuffer();
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo.get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor.get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth.get());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, float radius, FrameStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
     glViewport(0, 0, shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
+    // A little slope-scaled offset for faces the light grazes; the normal
+    // offset of the lookup does the rest.
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(1.1f, 1.0f);
     for (Program* p : {&depth, &depthSkinned}) {
         p->Use();
         p->Set("uLightViewProj", lightViewProj);
     }
+    Program* current = nullptr;
     for (const MeshItem& item : list.meshes) {
         if (!item.castShadows) continue;
         bool opaque = false;
         for (const auto& m : item.materials)
             opaque |= !m.transparent && m.pass == DrawMaterial::Pass::Surface;
         if (!opaque && !item.materials.empty()) continue;
+        // Only what stands inside the light's box can shade what the camera sees.
+        if (item.boundsRadius > 0) {
+            const platform::Vec3 c(item.model * platform::Vec4(item.boundsCenter, 1));
+            const float scale = std::max({glm::length(platform::Vec3(item.model[0])),
+                                          glm::length(platform::Vec3(item.model[1])),
+                                          glm::length(platform::Vec3(item.model[2]))});
+            const platform::Vec4 clip = lightViewProj * platform::Vec4(c, 1);
+            const float r = item.boundsRadius * scale / radius;
+            if (std::abs(clip.x) > 1 + r || std::abs(clip.y) > 1 + r || clip.z > 1 + r) continue;
+        }
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
         Program& caster = item.joints.empty() ? depth : depthSkinned;
-        caster.Use();
+        if (&caster != current) {
+            caster.Use();
+            current = &caster;
+        }
         caster.Set("uModel", item.model);
         if (!item.joints.empty()) SetJoints(caster, item.joints);
         glBindVertexArray(mesh->vao.get());
@@ -454,18 +531,29 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, Frame
         ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platform::Mat4& lightViewProj,
-                                     bool shadowsOn, FrameStats& stats) {
+void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const ShadowFit& shadow, bool shadowsOn,
+                                     FrameStats& stats) {
     const LightInfo& L = list.light;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowMap.get() : 0);
     glActiveTexture(GL_TEXTURE0);
 
+    // Every uniform of a frame is linear light; sky light is a little brighter
+    // than the scene's ambient colour, light bounced off the floor a little
+    // dimmer and warmer.
+    const platform::Vec3 sunColor = list.haveLight ? Linear(L.color) * L.intensity : platform::Vec3(0.6f);
+    const platform::Vec3 ambient = Linear(list.ambient);
+    const platform::Vec3 ambientSky = ambient * 1.2f;
+    const platform::Vec3 ambientGround = ambient * platform::Vec3(0.75f, 0.7f, 0.62f);
+    const platform::Vec3 bounce = sunColor * 0.08f;
+    const platform::Vec3 fogColor = Linear(list.fogColor);
+
     Program* current = nullptr;
     int currentFeatures = -1;
+    std::vector<int> currentLights;  // the lights the current program holds
+    bool lightsSet = false;
     auto use = [&](int features) {
         if (features == currentFeatures) return current;
         Program* p = Lit(features);
@@ -473,33 +561,70 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
         if (!p) return current = nullptr;
         currentFeatures = features;
         current = p;
+        lightsSet = false;
         p->Use();
         p->Set("uViewProj", viewProj);
-        p->Set("uLightViewProj", lightViewProj);
+        p->Set("uLightViewProj", shadow.viewProj);
+        p->Set("uNormalOffset", shadowsOn ? shadow.normalOffset : 0.0f);
+        p->Set("uShadowBias", shadow.bias);
         p->Set("uLightDir", glm::normalize(L.direction));
-        p->Set("uLightColor", list.haveLight ? L.color * L.intensity : platform::Vec3(0.8f));
-        p->Set("uAmbient", list.ambient);
+        p->Set("uLightColor", sunColor);
+        p->Set("uBounce", bounce);
+        p->Set("uAmbientSky", ambientSky);
+        p->Set("uAmbientGround", ambientGround);
         p->Set("uShadowStrength", L.shadowStrength);
         p->Set("uShadowTexel", shadowSize > 0 ? 1.0f / shadowSize : 0.0f);
         p->Set("uCameraPos", list.camera.position);
-        p->Set("uFogColor", list.fogColor);
+        p->Set("uFogColor", fogColor);
         p->Set("uFogDensity", list.fogDensity);
+        p->Set("uExposure", exposure);
         p->Set("uMainTex", 0);
         p->Set("uShadowMap", 1);
-        const int locals = static_cast<int>(std::min<std::size_t>(list.localLights.size(), kMaxLocalLights));
-        p->Set("uLocalCount", locals);
-        for (int i = 0; i < locals; ++i) {
-            const LocalLight& l = list.localLights[static_cast<std::size_t>(i)];
-            p->Set(kLocalPos[i], l.position);
-            p->Set(kLocalDir[i], l.direction);
-            p->Set(kLocalColor[i], l.color);
-            p->Set(kLocalShape[i], platform::Vec3(l.range, l.cosOuter, l.cosInner));
-        }
         return current;
     };
 
+    // The light budget: each draw is lit by the lamps whose reach touches its
+    // bounds, nearest first, at most `maxLocal`; lamps in other rooms cost nothing.
+    std::vector<int> picked;
+    std::vector<std::pair<float, int>> candidates;
+    platform::Vec3 lightPos[kMaxLocalLights], lightDir[kMaxLocalLights], lightColor[kMaxLocalLights],
+        lightShape[kMaxLocalLights];
+    auto setLights = [&](Program& p, const platform::Vec3& centre, float radius) {
+        candidates.clear();
+        for (std::size_t i = 0; i < list.localLights.size(); ++i) {
+            const LocalLight& l = list.localLights[i];
+            const float d = glm::length(l.position - centre);
+            if (radius > 0 && d > l.range + radius) continue;
+            candidates.emplace_back(d, int(i));
+        }
+        const std::size_t n = std::min<std::size_t>(candidates.size(), std::size_t(std::min(maxLocal, kMaxLocalLights)));
+        std::partial_sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(n), candidates.end());
+        picked.clear();
+        for (std::size_t i = 0; i < n; ++i) picked.push_back(candidates[i].second);
+        if (lightsSet && picked == currentLights) return;
+        currentLights = picked;
+        lightsSet = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const LocalLight& l = list.localLights[std::size_t(picked[i])];
+            lightPos[i] = l.position;
+            lightDir[i] = l.direction;
+            lightColor[i] = Linear(l.color);
+            lightShape[i] = platform::Vec3(l.range, l.cosOuter, l.cosInner);
+        }
+        p.Set("uLocalCount", int(n));
+        if (n == 0) return;
+        glUniform3fv(p.Uniform("uLocalPos"), GLsizei(n), &lightPos[0].x);
+        glUniform3fv(p.Uniform("uLocalDir"), GLsizei(n), &lightDir[0].x);
+        glUniform3fv(p.Uniform("uLocalColor"), GLsizei(n), &lightColor[0].x);
+        glUniform3fv(p.Uniform("uLocalShape"), GLsizei(n), &lightShape[0].x);
+    };
+
     std::vector<Pending> transparent;
-    auto draw = [&](const MeshItem& item, GpuMesh& mesh, std::size_t sub, const DrawMaterial& m) {
+    auto draw = [&](const Pending& pending) {
+        const MeshItem& item = *pending.item;
+        GpuMesh& mesh = *pending.mesh;
+        const DrawMaterial& m = *pending.mat;
+        const std::size_t sub = pending.sub;
         int features = 0;
         if (m.unlit) features |= kUnlit;
         else if (shadowsOn && item.receiveShadows) features |= kShadows;
@@ -508,12 +633,13 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
         if (!item.joints.empty()) features |= kSkinned;
         Program* p = use(features);
         if (!p) return;
+        if (!m.unlit) setLights(*p, pending.centre, pending.radius);
         p->Set("uModel", item.model);
         if (!item.joints.empty()) SetJoints(*p, item.joints);
         glUniformMatrix3fv(p->Uniform("uNormalMatrix"), 1, GL_FALSE,
                            &glm::mat3(glm::transpose(glm::inverse(item.model)))[0][0]);
-        p->Set("uColor", m.color);
-        p->Set("uEmission", m.emission);
+        p->Set("uColor", Linear(m.color));
+        p->Set("uEmission", Linear(m.emission));
         p->Set("uTiling", m.tiling);
         p->Set("uOffset", m.offset);
         glBindTexture(GL_TEXTURE_2D, m.texture ? m.texture : white.get());
@@ -537,18 +663,23 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
     // The view's six planes, to skip what is out of sight.
     const platform::Mat4 t = glm::transpose(viewProj);
     const platform::Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-    auto visible = [&](const MeshItem& item) {
+    // The draw's bounds in the world; false when they are out of sight.
+    auto visible = [&](const MeshItem& item, platform::Vec3& c, float& r) {
+        c = platform::Vec3(item.model[3]);
+        r = 0;
         if (item.boundsRadius <= 0) return true;
-        const platform::Vec3 c(item.model * platform::Vec4(item.boundsCenter, 1));
+        c = platform::Vec3(item.model * platform::Vec4(item.boundsCenter, 1));
         const float scale = std::max({glm::length(platform::Vec3(item.model[0])), glm::length(platform::Vec3(item.model[1])),
                                       glm::length(platform::Vec3(item.model[2]))});
-        const float r = item.boundsRadius * scale;
+        r = item.boundsRadius * scale;
         for (const auto& pl : planes)
             if (glm::dot(platform::Vec3(pl), c) + pl.w < -r * glm::length(platform::Vec3(pl))) return false;
         return true;
     };
     for (const MeshItem& item : list.meshes) {
-        if (!visible(item)) continue;
+        platform::Vec3 centre;
+        float radius;
+        if (!visible(item, centre, radius)) continue;
         GpuMesh* mesh = Mesh(item);
         if (!mesh) continue;
         const float distance = glm::length(platform::Vec3(item.model[3]) - list.camera.position);
@@ -559,22 +690,22 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const platf
                                     : i < item.materials.size() ? item.materials[i]
                                                                 : item.materials.back();
             if (m.pass != DrawMaterial::Pass::Surface) {
-                outlines.push_back({&item, mesh, s, &m, 0});
+                outlines.push_back({&item, centre, radius, mesh, s, &m, 0});
                 continue;
             }
             auto& queue = m.transparent || m.color.a < 0.999f ? transparent : opaque;
-            queue.push_back({&item, mesh, s, &m, distance});
+            queue.push_back({&item, centre, radius, mesh, s, &m, distance});
         }
     }
     // Near to far, so hidden surfaces fail the depth test before they are shaded.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
-    for (const Pending& p : opaque) draw(*p.item, *p.mesh, p.sub, *p.mat);
+    for (const Pending& p : opaque) draw(p);
     std::sort(transparent.begin(), transparent.end(),
               [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Pending& p : transparent) draw(*p.item, *p.mesh, p.sub, *p.mat);
+    for (const Pending& p : transparent) draw(p);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawOutlines(outlines, viewProj, stats);
@@ -716,6 +847,23 @@ void SceneRenderer::Impl::CollectGarbage() {
         it = frame - it->second.lastUsed > 300 ? meshes.erase(it) : std::next(it);
 }
 
+void SceneRenderer::SetQuality(const QualitySettings& q) {
+    quality_ = q;
+    shadows = q.shadowMapSize > 0;
+    shadowMapSize = std::max(256, q.shadowMapSize);
+    Impl& I = *impl_;
+    I.maxLocal = std::clamp(q.maxLocalLights, 0, kMaxLocalLights);
+    if (I.shadowTaps != q.shadowTaps) {
+        // The filter is compiled into the lit shaders.
+        I.shadowTaps = q.shadowTaps;
+        I.lit.clear();
+    }
+    TextureFiltering filtering;
+    filtering.anisotropy = q.anisotropy;
+    filtering.srgb = true;
+    I.textures.SetFiltering(filtering);
+}
+
 void SceneRenderer::Draw(platform::World& world, int width, int height) {
     Impl& I = *impl_;
     ++I.frame;
@@ -730,24 +878,44 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
     const platform::Mat4 viewProj = camera_.Projection(aspect) * camera_.View();
 
-    // The light's box follows the camera, so shadows near the player stay sharp.
-    platform::Mat4 lightViewProj(1);
+    // The light's box follows the camera, so shadows near the player stay
+    // sharp; it moves in whole texels, so shadow edges do not crawl as the
+    // camera turns.
+    Impl::ShadowFit shadow;
     const bool shadowsOn = shadows && I.list.haveLight && I.list.light.shadows && I.list.light.shadowStrength > 0;
     if (shadowsOn) {
         I.EnsureShadowMap(std::max(256, shadowMapSize));
         const float radius = 14.0f;
+        const float texel = 2 * radius / float(I.shadowSize);
         const platform::Vec3 forward = camera_.rotation * platform::math::kForward;
-        const platform::Vec3 centre = camera_.position + forward * (radius * 0.6f);
         const platform::Vec3 dir = glm::normalize(I.list.light.direction);
         const platform::Vec3 up = std::abs(dir.y) > 0.95f ? platform::math::kForward : platform::math::kUp;
+        const platform::Mat4 axes = glm::lookAtLH(platform::Vec3(0), dir, up);
+        platform::Vec3 centre = camera_.position + forward * (radius * 0.6f);
+        platform::Vec3 local(axes * platform::Vec4(centre, 1));
+        local.x = std::floor(local.x / texel) * texel;
+        local.y = std::floor(local.y / texel) * texel;
+        centre = platform::Vec3(glm::inverse(axes) * platform::Vec4(local, 1));
+        const float depthRange = radius * 6;
         const platform::Mat4 lightView = glm::lookAtLH(centre - dir * (radius * 3), centre, up);
-        const platform::Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, radius * 6);
-        lightViewProj = lightProj * lightView;
-        I.DrawShadows(lightViewProj, stats_);
+        const platform::Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
+        shadow.viewProj = lightProj * lightView;
+        // About a centimetre of depth and a texel and a half along the normal:
+        // enough for lit faces to be clean, well under the thickness of the
+        // ceiling and walls, so their shadows reach right into the corners.
+        shadow.bias = 0.012f / depthRange;
+        shadow.normalOffset = texel * 1.5f;
+        I.DrawShadows(shadow.viewProj, radius, stats_);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    // The 3D picture at the quality's scale, stretched onto the window after.
+    const float scale = std::clamp(quality_.resolutionScale, 0.25f, 1.0f);
+    const int w = scale < 0.999f ? std::max(1, int(std::lround(width * scale))) : width;
+    const int h = scale < 0.999f ? std::max(1, int(std::lround(height * scale))) : height;
+    const bool offscreen = w != width || h != height;
+    if (offscreen) I.EnsureSceneTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? I.sceneFbo.get() : 0);
+    glViewport(0, 0, w, h);
     const auto& bg = camera_.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClearStencil(0);
@@ -760,9 +928,16 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     // of a back face.
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);
-    I.DrawMeshes(viewProj, lightViewProj, shadowsOn, stats_);
+    I.DrawMeshes(viewProj, shadow, shadowsOn, stats_);
     glFrontFace(GL_CCW);
     I.DrawFlat(viewProj, stats_);
+    if (offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.sceneFbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
     if (I.frame % 120 == 0) I.CollectGarbage();
 }
 

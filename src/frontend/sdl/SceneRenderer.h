@@ -1,7 +1,8 @@
 #pragma once
-// The 3D part of a frame: sky colour, every active mesh renderer lit by one
-// directional light plus ambient with a shadow map from that light, and by up to
-// four point or spot lights (lamps, the torch) without shadows, line
+// The 3D part of a frame: sky colour, every active mesh renderer lit in
+// linear light by one directional light (the sun or the moon) with a shadow
+// map, sky and ground ambient, and the point and spot lights (lamps, the
+// torch) that reach it, without shadows; tone-mapped and gamma-encoded. Line
 // renderers as camera-facing ribbons and particles as billboards.
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "frontend/sdl/GlUtil.h"
+#include "frontend/sdl/RenderQuality.h"
 #include "frontend/sdl/TextureCache.h"
 
 namespace platform {
@@ -56,6 +58,11 @@ public:
     bool Init(std::string& error);
     void Draw(platform::World& world, int width, int height);
 
+    // Shadow map size and filter, lamps per draw, resolution scale, texture
+    // filtering. Call with the GL context current.
+    void SetQuality(const QualitySettings& quality);
+    const QualitySettings& quality() const { return quality_; }
+
     bool shadows = true;
     int shadowMapSize = 1024;
     const FrameStats& stats() const { return stats_; }
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<Impl> impl_;
     FrameStats stats_;
     CameraView camera_;
+    QualitySettings quality_;
 };
 
 }  // namespace frontend::sdl

@@ -14,6 +14,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string screenshot;  // PNG written after RunOptions::frames frames, then exit
+    std::string quality;     // "low", "medium" or "high" for this run; empty: the save's
     std::string title = "Nightlight";
 };
 

@@ -88,6 +88,7 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         SDL_Quit();
         return 1;
     }
+    if (!windowOptions.quality.empty()) session.SetQualityOverride(ParseQuality(windowOptions.quality));
     session.mapper().android = options.platform == platform::RuntimePlatform::Android;
     if (auto mixer = MixerBackend::Open()) {
         session.SetMixer(mixer.get());

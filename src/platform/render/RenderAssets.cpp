@@ -365,7 +365,11 @@ ModelPtr RenderAssets::LoadModel(std::string_view path, std::string& error) {
         return nullptr;
     }
     ModelPtr model = LoadModelFile(assetsDir / rel, rel, error);
-    if (model) models_.emplace(rel, model);
+    if (!model) return model;
+    for (const ModelMesh& mesh : model->meshes)
+        for (const MaterialPtr& m : mesh.materials)
+            if (m) CheckTextures(*this, *m, "model " + rel);
+    models_.emplace(rel, model);
     return model;
 }
 
