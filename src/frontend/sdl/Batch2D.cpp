@@ -61,11 +61,28 @@ bool Batch2D::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, fontTexture_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const unsigned char blank = 0;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, haveFont ? font_.atlasWidth() : 1, haveFont ? font_.atlasHeight() : 1, 0,
-                 GL_RED, GL_UNSIGNED_BYTE, haveFont ? font_.bitmap().data() : &blank);
     // Text is drawn from a quarter to twice the baked size: mip levels keep the
-    // small sizes smooth instead of sparkling.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // small sizes smooth instead of sparkling. They are averaged here: the
+    // software driver's glGenerateMipmap takes a third of a second for this atlas.
+    int w = haveFont ? font_.atlasWidth() : 1, h = haveFont ? font_.atlasHeight() : 1;
+    std::vector<std::uint8_t> level = haveFont ? font_.bitmap() : std::vector<std::uint8_t>{blank};
+    for (int i = 0;; ++i) {
+        glTexImage2D(GL_TEXTURE_2D, i, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        std::vector<std::uint8_t> next(std::size_t(nw) * nh);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                next[std::size_t(y) * nw + x] = std::uint8_t(
+                    (level[std::size_t(y0) * w + x0] + level[std::size_t(y0) * w + x1] + level[std::size_t(y1) * w + x0] +
+                     level[std::size_t(y1) * w + x1] + 2) / 4);
+            }
+        level = std::move(next);
+        w = nw;
+        h = nh;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -59,6 +59,10 @@ struct MeshItem {
     // One per sub-mesh; materials past the sub-mesh count draw the last
     // sub-mesh again (extra passes such as the outline).
     std::vector<DrawMaterial> materials;
+    // Who draws it and how often its pose changed: what has not moved for a
+    // while is drawn once into a shadow map that is kept between frames.
+    const void* renderer = nullptr;
+    std::uint64_t poseStamp = 0;
     bool castShadows = true;
     bool receiveShadows = true;
     int stencil = 0;  // non-zero: written to the stencil buffer (outlines)

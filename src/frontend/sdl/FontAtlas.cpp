@@ -1,6 +1,8 @@
 #include "frontend/sdl/FontAtlas.h"
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -62,7 +64,60 @@ struct FontAtlas::Info {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
+namespace {
+
+// One bake ahead at a time: the default font, started when the window opens.
+struct AheadBake {
+    std::mutex mutex;
+    std::filesystem::path file;
+    std::future<std::pair<std::unique_ptr<FontAtlas>, std::string>> result;
+};
+AheadBake& Ahead() {
+    static AheadBake ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void FontAtlas::BakeAhead(const std::filesystem::path& ttf) {
+    AheadBake& ahead = Ahead();
+    std::lock_guard lock(ahead.mutex);
+    if (ahead.result.valid()) return;
+    ahead.file = ttf;
+    ahead.result = std::async(std::launch::async, [ttf] {
+        auto atlas = std::make_unique<FontAtlas>();
+        std::string error;
+        if (!atlas->Bake(ttf, error)) atlas.reset();
+        return std::make_pair(std::move(atlas), error);
+    });
+}
+
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
+    AheadBake& ahead = Ahead();
+    std::unique_lock lock(ahead.mutex);
+    if (ahead.result.valid() && ahead.file == file) {
+        auto [atlas, reason] = ahead.result.get();
+        lock.unlock();
+        if (!atlas) {
+            error = reason;
+            return false;
+        }
+        // The font data moves with its buffer, so the parsed font still points into it.
+        ttf_ = std::move(atlas->ttf_);
+        info_ = std::move(atlas->info_);
+        glyphs_ = std::move(atlas->glyphs_);
+        bitmap_ = std::move(atlas->bitmap_);
+        atlasWidth_ = atlas->atlasWidth_;
+        atlasHeight_ = atlas->atlasHeight_;
+        ascent_ = atlas->ascent_;
+        lineGap_ = atlas->lineGap_;
+        return true;
+    }
+    lock.unlock();
+    return Bake(file, error);
+}
+
+bool FontAtlas::Bake(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "font " + file.string() + ": cannot be read";

@@ -42,6 +42,9 @@ public:
 
     // False with the reason (naming the file) in `error`.
     bool Load(const std::filesystem::path& ttf, std::string& error);
+    // Starts baking `ttf` on a worker thread, so the window's first frame does
+    // not wait for it: the next Load of the same file takes the result.
+    static void BakeAhead(const std::filesystem::path& ttf);
 
     int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
@@ -66,6 +69,7 @@ private:
         float advance;
     };
     const Glyph* Find(char32_t c) const;
+    bool Bake(const std::filesystem::path& ttf, std::string& error);
     float Kern(char32_t a, char32_t b) const;
 
     std::vector<unsigned char> ttf_;

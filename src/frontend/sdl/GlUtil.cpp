@@ -1,5 +1,7 @@
 #include "frontend/sdl/GlUtil.h"
 
+#include "platform/render/Texture.h"
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace frontend::sdl {
@@ -106,20 +108,31 @@ Renderbuffer MakeRenderbuffer() {
     return Renderbuffer(id);
 }
 
-Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps) {
+Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps, bool srgb) {
     Texture t = MakeTexture();
     glBindTexture(GL_TEXTURE_2D, t.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLint format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
+    if (!mipmaps) {
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        return t;
     }
+    // The mip levels are averaged on the CPU: the software driver's
+    // glGenerateMipmap is many times slower, and this averages in linear light.
+    platform::render::Texture image;
+    image.levels.push_back({width, height, std::vector<std::uint8_t>(pixels, pixels + std::size_t(width) * height * 4)});
+    platform::render::BuildMipmaps(image);
+    for (std::size_t i = 0; i < image.levels.size(); ++i) {
+        const auto& level = image.levels[i];
+        glTexImage2D(GL_TEXTURE_2D, GLint(i), format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(image.levels.size()) - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
 }
 

@@ -86,7 +86,8 @@ Texture MakeTexture();
 Framebuffer MakeFramebuffer();
 Renderbuffer MakeRenderbuffer();
 
-// An RGBA8 texture from memory (rows top to bottom), mipmapped and repeating.
-Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps = true);
+// An RGBA8 texture from memory (rows top to bottom), mipmapped and repeating;
+// `srgb` when it holds colours to be sampled as linear light.
+Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps = true, bool srgb = false);
 
 }  // namespace frontend::sdl

@@ -264,6 +264,8 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         if (!joints.empty()) item.boundsRadius *= 1.5f;
         item.joints = std::move(joints);
         for (const auto& m : r->sharedMaterials) item.materials.push_back(ToDraw(m.get(), textures));
+        item.renderer = r;
+        item.poseStamp = r->transform().worldStamp();
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
         out.meshes.push_back(std::move(item));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -17,6 +19,12 @@ namespace {
 // The lit shader comes in variants chosen by #defines (SHADOWS, FOG, TEXTURE,
 // UNLIT): a software rasteriser runs both sides of a branch, so features a
 // draw does not use must not be in its shader at all.
+// Lighting is in linear light: colours arrive linear (material colours are
+// converted on the CPU, textures are sampled as sRGB) and the result is
+// tone-mapped and encoded once at the end. A software rasteriser pays for
+// every instruction of a fragment shader on every pixel, so what does not vary
+// across a face is worked out per vertex: the sky and ground ambient and the
+// sun's angle are exact there on the flat faces the house is made of.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,47 +37,57 @@ uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
 uniform vec2 uTiling;
 uniform vec2 uOffset;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uBounce;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
+out vec3 vAmbient;
+out vec3 vSun;
+invariant gl_Position;
 void main() {
     vec3 pos = aPos;
     vec3 nor = aNormal;
     SKIN(pos, nor);
     vec4 world = uModel * vec4(pos, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * nor;
+    vec3 n = normalize(uNormalMatrix * nor);
+    vNormal = n;
     vUv = aUv * uTiling + uOffset;
     vColor = aColor;
+    // Faces are drawn from both sides: light the side the camera sees.
+    vec4 clip = uViewProj * world;
+    float ndotl = max(dot(n, -uLightDir), 0.0);
+    // Sky light from above, light bounced off the floor from below, and a
+    // little of the sun's light bounced everywhere, shadow or not: corners the
+    // sun never reaches still show which way each surface faces.
+    vAmbient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uBounce * (0.5 + 0.5 * ndotl);
+    vSun = uLightColor * ndotl;
     // The shadow lookup starts a texel or two off the surface along its normal:
     // that, not a large depth bias, keeps lit faces free of acne, so the bias
     // can stay small enough that thin slabs (the ceiling over a wall's top)
     // still shadow what is right under them.
-    vec3 n = normalize(vNormal);
     vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
-    gl_Position = uViewProj * world;
+    gl_Position = clip;
 }
 )";
 
-// Lighting is done in linear light: colours arrive linear (material colours
-// are converted on the CPU, textures are sampled as sRGB), and the result is
-// tone-mapped and gamma-encoded once at the end.
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vLight;
+in vec3 vAmbient;
+in vec3 vSun;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uBounce;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
@@ -79,8 +97,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uExposure;
 // Lamps and torches near this draw: position, the way a spot shines, colour,
-// and (range, outer and inner cone cosines; an outer cosine below -1 lights all round).
-uniform int uLocalCount;
+// and (1 / range, the cone's ramp as scale and offset of the cosine).
 uniform vec3 uLocalPos[MAX_LOCAL];
 uniform vec3 uLocalDir[MAX_LOCAL];
 uniform vec3 uLocalColor[MAX_LOCAL];
@@ -99,19 +116,12 @@ float Shadow() {
               + texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
     lit *= 0.25;
 #else
-    // One compare, filtered 2 x 2 by the hardware.
+    // One compare, filtered 2 x 2 by the sampler.
     float lit = texture(uShadowMap, vec3(p.xy, z));
 #endif
-    // Past the light's box nothing is shadowed.
-    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
-    lit = mix(1.0, lit, inside.x * inside.y * inside.z);
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 #endif
-
-vec3 Encode(vec3 c) {
-    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
-}
 
 void main() {
     vec4 base = uColor * vColor;
@@ -121,29 +131,25 @@ void main() {
 #if UNLIT
     vec3 color = base.rgb + uEmission;
 #else
+#if SHADOWS
+    vec3 lit = vAmbient + vSun * Shadow();
+#else
+    vec3 lit = vAmbient + vSun;
+#endif
+#if LOCAL > 0
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float ndotl = max(dot(n, -uLightDir), 0.0);
-#if SHADOWS
-    float sun = ndotl * Shadow();
-#else
-    float sun = ndotl;
-#endif
-    // Sky light from above, light bounced off the floor from below, and a
-    // little of the sun's light bounced everywhere, shadow or not: corners the
-    // sun never reaches still show which way each surface faces.
-    vec3 lit = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uBounce * (0.5 + 0.5 * ndotl) +
-               uLightColor * sun;
-    for (int i = 0; i < uLocalCount; ++i) {
+    // A fixed count, so the loop unrolls and every uniform is read directly.
+    for (int i = 0; i < LOCAL; ++i) {
         vec3 toLight = uLocalPos[i] - vWorld;
         float dist = length(toLight);
         vec3 l = toLight / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / uLocalShape[i].x, 0.0, 1.0);
-        float cone = uLocalShape[i].y < -1.0
-                         ? 1.0
-                         : smoothstep(uLocalShape[i].y, uLocalShape[i].z, dot(-l, uLocalDir[i]));
-        lit += uLocalColor[i] * (max(dot(n, l), 0.0) * fall * fall * cone);
+        float fall = clamp(1.0 - dist * uLocalShape[i].x, 0.0, 1.0);
+        // A spot's cone as a ramp from its outer to its inner edge; a point light has a ramp that is always 1.
+        float cone = clamp(dot(-l, uLocalDir[i]) * uLocalShape[i].y + uLocalShape[i].z, 0.0, 1.0);
+        lit += uLocalColor[i] * (max(dot(n, l), 0.0) * fall * fall * cone * cone);
     }
+#endif
     vec3 color = base.rgb * lit + uEmission;
 #endif
 #if FOG
@@ -151,12 +157,12 @@ void main() {
     color = mix(uFogColor, color, exp(-d * d));
 #endif
 #if UNLIT
-    fragColor = vec4(Encode(color), base.a);
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 #else
-    // A filmic curve: highlights roll off instead of clipping to white.
-    vec3 x = color * uExposure;
-    x = (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14);
-    fragColor = vec4(Encode(x), base.a);
+    // A filmic curve with the display's gamma folded in: highlights roll off
+    // instead of clipping to white, for a few multiplies instead of a pow.
+    vec3 x = max(color * uExposure - 0.004, 0.0);
+    fragColor = vec4((x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06), base.a);
 #endif
 }
 )";
@@ -168,11 +174,14 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
+invariant gl_Position;
 void main() {
     vec3 pos = aPos;
     vec3 nor = aNormal;
     SKIN(pos, nor);
-    gl_Position = uLightViewProj * uModel * vec4(pos, 1.0);
+    // The same steps as the lit shader, so a depth pre-pass matches it exactly.
+    vec4 world = uModel * vec4(pos, 1.0);
+    gl_Position = uLightViewProj * world;
 }
 )";
 
@@ -268,6 +277,8 @@ platform::Mat4 CameraView::Projection(float aspect) const {
 }
 
 enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8, kSkinned = 16 };
+// The number of lamps a variant adds up sits above the feature bits.
+constexpr int kLocalShift = 5;
 
 // Builds a vertex shader body (kDepthVertex, kOutlineVertex) as its rigid or
 // skinned variant.
@@ -305,9 +316,22 @@ struct SceneRenderer::Impl {
     Framebuffer shadowFbo;
     Texture shadowMap;
     int shadowSize = 0;
+    // Casters that stood still for a while, drawn once into their own map;
+    // each frame starts from a copy of it and adds what moves.
+    Framebuffer stillFbo;
+    Texture stillMap;
+    std::uint64_t stillSignature = 0;
+    struct CasterPose {
+        std::uint64_t stamp = 0;
+        std::uint64_t since = 0;  // the frame it last moved
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<const void*, CasterPose> casterPoses;
+    std::vector<char> casterStill;  // per draw-list mesh, this frame
     int shadowTaps = 1;
     int maxLocal = 4;
     float exposure = 1.0f;
+    bool depthPrepass = true;
     // The 3D picture at a scaled resolution, stretched onto the window.
     Framebuffer sceneFbo;
     Renderbuffer sceneColor, sceneDepth;
@@ -326,7 +350,13 @@ struct SceneRenderer::Impl {
 
     GpuMesh* Mesh(const MeshItem& item);
     void EnsureShadowMap(int size);
-    void DrawShadows(const platform::Mat4& lightViewProj, float radius, FrameStats& stats);
+    // Draws the casters into the bound depth target: the still ones (`still`
+    // true) or the moving ones.
+    void DrawCasters(const platform::Mat4& lightViewProj, float radius, bool still, FrameStats& stats);
+    void DrawShadows(const platform::Mat4& lightViewProj, float radius, bool keepStill, FrameStats& stats);
+    // Fits the light's box around the still casters; false when they span too
+    // much for one map (then the box follows the camera).
+    bool FitLightToScene(const platform::Vec3& dir, platform::Mat4& viewProj, float& texel, float& depthRange);
     struct ShadowFit {
         platform::Mat4 viewProj{1};
         float bias = 0, normalOffset = 0;
@@ -347,6 +377,7 @@ Program* SceneRenderer::Impl::Lit(int f) {
     defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
     defines += std::string("#define TEXTURE ") + (f & kTexture ? "1" : "0") + "\n";
     defines += std::string("#define UNLIT ") + (f & kUnlit ? "1" : "0") + "\n";
+    defines += "#define LOCAL " + std::to_string(f >> kLocalShift) + "\n";
     defines += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
     defines += "#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n";
     auto p = std::make_unique<Program>();
@@ -445,24 +476,38 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
     return m.submeshes.empty() ? nullptr : &m;
 }
 
-void SceneRenderer::Impl::EnsureShadowMap(int size) {
-    if (shadowMap && shadowSize == size) return;
-    shadowSize = size;
-    shadowMap = MakeTexture();
-    glBindTexture(GL_TEXTURE_2D, shadowMap.get());
+namespace {
+
+// A depth texture for shadow compares and a framebuffer drawing into it.
+void MakeShadowTarget(int size, Texture& map, Framebuffer& fbo) {
+    map = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, map.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Past the light's box nothing is shadowed.
+    const float far[4] = {1, 1, 1, 1};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    shadowFbo = MakeFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.get(), 0);
+    fbo = MakeFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.get(), 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
+
+void SceneRenderer::Impl::EnsureShadowMap(int size) {
+    if (shadowMap && shadowSize == size) return;
+    shadowSize = size;
+    MakeShadowTarget(size, shadowMap, shadowFbo);
+    MakeShadowTarget(size, stillMap, stillFbo);
+    stillSignature = 0;
 }
 
 void SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
@@ -483,10 +528,39 @@ void SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, float radius, FrameStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
-    glViewport(0, 0, shadowSize, shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+bool SceneRenderer::Impl::FitLightToScene(const platform::Vec3& dir, platform::Mat4& viewProj, float& texel,
+                                          float& depthRange) {
+    const platform::Vec3 up = std::abs(dir.y) > 0.95f ? platform::math::kForward : platform::math::kUp;
+    const platform::Mat4 axes = glm::lookAtLH(platform::Vec3(0), dir, up);
+    platform::Vec3 lo(1e30f), hi(-1e30f);
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshItem& item = list.meshes[i];
+        if (!casterStill[i] || item.boundsRadius <= 0) continue;
+        const platform::Vec3 c(item.model * platform::Vec4(item.boundsCenter, 1));
+        const float scale = std::max({glm::length(platform::Vec3(item.model[0])), glm::length(platform::Vec3(item.model[1])),
+                                      glm::length(platform::Vec3(item.model[2]))});
+        const platform::Vec3 l(axes * platform::Vec4(c, 1));
+        const float r = item.boundsRadius * scale;
+        lo = glm::min(lo, l - r);
+        hi = glm::max(hi, l + r);
+    }
+    // A house fits; a whole garden or street would leave texels too coarse.
+    constexpr float kMostAcross = 40.0f;
+    if (!(hi.x > lo.x) || hi.x - lo.x > kMostAcross || hi.y - lo.y > kMostAcross) return false;
+    // Whole metres, so the box (and the kept map) stays put while small things move inside it.
+    lo = glm::floor(lo) - 1.0f;
+    hi = glm::ceil(hi) + 1.0f;
+    const platform::Vec3 mid = (lo + hi) * 0.5f;
+    const float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+    depthRange = hi.z - lo.z;
+    const platform::Vec3 eye(glm::inverse(axes) * platform::Vec4(mid.x, mid.y, lo.z, 1));
+    viewProj = glm::orthoLH_NO(-half, half, -half, half, 0.0f, depthRange) * glm::lookAtLH(eye, eye + dir, up);
+    texel = 2 * half / float(shadowSize);
+    return true;
+}
+
+void SceneRenderer::Impl::DrawCasters(const platform::Mat4& lightViewProj, float radius, bool still,
+                                      FrameStats& stats) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
@@ -499,8 +573,9 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, float
         p->Set("uLightViewProj", lightViewProj);
     }
     Program* current = nullptr;
-    for (const MeshItem& item : list.meshes) {
-        if (!item.castShadows) continue;
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshItem& item = list.meshes[i];
+        if (!item.castShadows || bool(casterStill[i]) != still) continue;
         bool opaque = false;
         for (const auto& m : item.materials)
             opaque |= !m.transparent && m.pass == DrawMaterial::Pass::Surface;
@@ -531,6 +606,50 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, float
         ++stats.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, float radius, bool keepStill,
+                                      FrameStats& stats) {
+    if (keepStill) {
+        // The still casters change rarely (a door swings, a level loads):
+        // redraw their map only when the set or one of their poses changed.
+        std::uint64_t signature = 1469598103934665603ull;
+        auto mix = [&](std::uint64_t v) { signature = (signature ^ v) * 1099511628211ull; };
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                float f = lightViewProj[c][r];
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                mix(bits);
+            }
+        for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+            if (!casterStill[i] || !list.meshes[i].castShadows) continue;
+            mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(list.meshes[i].renderer)));
+            mix(list.meshes[i].poseStamp);
+            mix(list.meshes[i].meshVersion);
+        }
+        if (signature != stillSignature) {
+            stillSignature = signature;
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo.get());
+            glViewport(0, 0, shadowSize, shadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(lightViewProj, radius, true, stats);
+            ++stats.shadowRedraws;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo.get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo.get());
+        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
+        glViewport(0, 0, shadowSize, shadowSize);
+        DrawCasters(lightViewProj, radius, false, stats);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
+        glViewport(0, 0, shadowSize, shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(lightViewProj, radius, true, stats);
+        DrawCasters(lightViewProj, radius, false, stats);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const ShadowFit& shadow, bool shadowsOn,
@@ -589,7 +708,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     std::vector<std::pair<float, int>> candidates;
     platform::Vec3 lightPos[kMaxLocalLights], lightDir[kMaxLocalLights], lightColor[kMaxLocalLights],
         lightShape[kMaxLocalLights];
-    auto setLights = [&](Program& p, const platform::Vec3& centre, float radius) {
+    auto pickLights = [&](const platform::Vec3& centre, float radius) {
         candidates.clear();
         for (std::size_t i = 0; i < list.localLights.size(); ++i) {
             const LocalLight& l = list.localLights[i];
@@ -601,18 +720,29 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         std::partial_sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(n), candidates.end());
         picked.clear();
         for (std::size_t i = 0; i < n; ++i) picked.push_back(candidates[i].second);
+    };
+    auto setLights = [&](Program& p, int slots) {
         if (lightsSet && picked == currentLights) return;
         currentLights = picked;
         lightsSet = true;
+        const std::size_t n = std::size_t(slots);
         for (std::size_t i = 0; i < n; ++i) {
+            if (i >= picked.size()) {
+                lightPos[i] = platform::Vec3(0);
+                lightDir[i] = platform::Vec3(0, 0, 1);
+                lightColor[i] = platform::Vec3(0);
+                lightShape[i] = platform::Vec3(1, 0, 1);
+                continue;
+            }
             const LocalLight& l = list.localLights[std::size_t(picked[i])];
             lightPos[i] = l.position;
             lightDir[i] = l.direction;
             lightColor[i] = Linear(l.color);
-            lightShape[i] = platform::Vec3(l.range, l.cosOuter, l.cosInner);
+            // The cone: 0 at the outer cosine, 1 at the inner; a point light is 1 everywhere.
+            const bool spot = l.cosOuter >= -1;
+            const float scale = spot ? 1.0f / std::max(1e-3f, l.cosInner - l.cosOuter) : 0.0f;
+            lightShape[i] = platform::Vec3(1.0f / std::max(1e-3f, l.range), scale, spot ? -l.cosOuter * scale : 1.0f);
         }
-        p.Set("uLocalCount", int(n));
-        if (n == 0) return;
         glUniform3fv(p.Uniform("uLocalPos"), GLsizei(n), &lightPos[0].x);
         glUniform3fv(p.Uniform("uLocalDir"), GLsizei(n), &lightDir[0].x);
         glUniform3fv(p.Uniform("uLocalColor"), GLsizei(n), &lightColor[0].x);
@@ -631,9 +761,16 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         if (list.fogDensity > 0) features |= kFog;
         if (m.texture) features |= kTexture;
         if (!item.joints.empty()) features |= kSkinned;
+        picked.clear();
+        if (!(features & kUnlit)) pickLights(pending.centre, pending.radius);
+        // Shaders come for 0, 1, 2, 4 or 8 lamps; the unused places hold dark lamps.
+        int slots = 0;
+        for (int n : {1, 2, 4, 8})
+            if (slots < int(picked.size())) slots = n;
+        features |= slots << kLocalShift;
         Program* p = use(features);
         if (!p) return;
-        if (!m.unlit) setLights(*p, pending.centre, pending.radius);
+        if (slots > 0) setLights(*p, slots);
         p->Set("uModel", item.model);
         if (!item.joints.empty()) SetJoints(*p, item.joints);
         glUniformMatrix3fv(p->Uniform("uNormalMatrix"), 1, GL_FALSE,
@@ -699,7 +836,35 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     }
     // Near to far, so hidden surfaces fail the depth test before they are shaded.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+    // Depth first, then colour where the depth is equal: every pixel is lit
+    // once, however many surfaces lie behind it. Lighting a pixel costs far
+    // more on a software rasteriser than the second pass of vertices does.
+    if (depthPrepass) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        Program* caster = nullptr;
+        for (const Pending& p : opaque) {
+            Program& prog = p.item->joints.empty() ? depth : depthSkinned;
+            if (&prog != caster) {
+                prog.Use();
+                prog.Set("uLightViewProj", viewProj);
+                caster = &prog;
+            }
+            prog.Set("uModel", p.item->model);
+            if (!p.item->joints.empty()) SetJoints(prog, p.item->joints);
+            glBindVertexArray(p.mesh->vao.get());
+            const auto& [first, count] = p.mesh->submeshes[p.sub];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        current = nullptr;
+        currentFeatures = -1;
+    }
     for (const Pending& p : opaque) draw(p);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     std::sort(transparent.begin(), transparent.end(),
               [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
@@ -845,6 +1010,8 @@ void SceneRenderer::Impl::CollectGarbage() {
     // Meshes unused for a few seconds (their objects are gone) leave the GPU.
     for (auto it = meshes.begin(); it != meshes.end();)
         it = frame - it->second.lastUsed > 300 ? meshes.erase(it) : std::next(it);
+    for (auto it = casterPoses.begin(); it != casterPoses.end();)
+        it = frame - it->second.seen > 300 ? casterPoses.erase(it) : std::next(it);
 }
 
 void SceneRenderer::SetQuality(const QualitySettings& q) {
@@ -885,27 +1052,48 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     const bool shadowsOn = shadows && I.list.haveLight && I.list.light.shadows && I.list.light.shadowStrength > 0;
     if (shadowsOn) {
         I.EnsureShadowMap(std::max(256, shadowMapSize));
-        const float radius = 14.0f;
-        const float texel = 2 * radius / float(I.shadowSize);
-        const platform::Vec3 forward = camera_.rotation * platform::math::kForward;
+        // Still casters: a pose unchanged for half a second, and no skin.
+        I.casterStill.assign(I.list.meshes.size(), 0);
+        for (std::size_t i = 0; i < I.list.meshes.size(); ++i) {
+            const MeshItem& item = I.list.meshes[i];
+            if (!item.castShadows) continue;
+            auto [it, fresh] = I.casterPoses.try_emplace(item.renderer);
+            Impl::CasterPose& pose = it->second;
+            if (fresh || pose.stamp != item.poseStamp) {
+                pose.stamp = item.poseStamp;
+                pose.since = I.frame;
+            }
+            pose.seen = I.frame;
+            I.casterStill[i] = item.joints.empty() && I.frame - pose.since >= 30;
+        }
         const platform::Vec3 dir = glm::normalize(I.list.light.direction);
-        const platform::Vec3 up = std::abs(dir.y) > 0.95f ? platform::math::kForward : platform::math::kUp;
-        const platform::Mat4 axes = glm::lookAtLH(platform::Vec3(0), dir, up);
-        platform::Vec3 centre = camera_.position + forward * (radius * 0.6f);
-        platform::Vec3 local(axes * platform::Vec4(centre, 1));
-        local.x = std::floor(local.x / texel) * texel;
-        local.y = std::floor(local.y / texel) * texel;
-        centre = platform::Vec3(glm::inverse(axes) * platform::Vec4(local, 1));
-        const float depthRange = radius * 6;
-        const platform::Mat4 lightView = glm::lookAtLH(centre - dir * (radius * 3), centre, up);
-        const platform::Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depthRange);
-        shadow.viewProj = lightProj * lightView;
+        float texel = 0, depthRange = 0, half = 0;
+        const bool fitted = I.FitLightToScene(dir, shadow.viewProj, texel, depthRange);
+        if (fitted) {
+            half = texel * float(I.shadowSize) * 0.5f;
+        } else {
+            // The light's box follows the camera, so shadows near the player
+            // stay sharp; it moves in whole texels, so their edges do not crawl.
+            half = 14.0f;
+            texel = 2 * half / float(I.shadowSize);
+            const platform::Vec3 forward = camera_.rotation * platform::math::kForward;
+            const platform::Vec3 up = std::abs(dir.y) > 0.95f ? platform::math::kForward : platform::math::kUp;
+            const platform::Mat4 axes = glm::lookAtLH(platform::Vec3(0), dir, up);
+            platform::Vec3 centre = camera_.position + forward * (half * 0.6f);
+            platform::Vec3 local(axes * platform::Vec4(centre, 1));
+            local.x = std::floor(local.x / texel) * texel;
+            local.y = std::floor(local.y / texel) * texel;
+            centre = platform::Vec3(glm::inverse(axes) * platform::Vec4(local, 1));
+            depthRange = half * 6;
+            const platform::Mat4 lightView = glm::lookAtLH(centre - dir * (half * 3), centre, up);
+            shadow.viewProj = glm::orthoLH_NO(-half, half, -half, half, 0.0f, depthRange) * lightView;
+        }
         // About a centimetre of depth and a texel and a half along the normal:
         // enough for lit faces to be clean, well under the thickness of the
         // ceiling and walls, so their shadows reach right into the corners.
         shadow.bias = 0.012f / depthRange;
         shadow.normalOffset = texel * 1.5f;
-        I.DrawShadows(shadow.viewProj, radius, stats_);
+        I.DrawShadows(shadow.viewProj, half, fitted, stats_);
     }
 
     // The 3D picture at the quality's scale, stretched onto the window after.

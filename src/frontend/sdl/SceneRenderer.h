@@ -46,6 +46,7 @@ struct CameraView {
 struct FrameStats {
     int meshes = 0;      // draw calls of the main pass
     int shadowCasters = 0;
+    int shadowRedraws = 0;  // times the still casters' map was drawn again
     int lines = 0;
     int particles = 0;
     int outlinePasses = 0;

@@ -32,12 +32,7 @@ void TextureCache::ApplyFiltering(GLuint id) {
 }
 
 Texture TextureCache::Upload(int width, int height, const unsigned char* pixels) {
-    Texture t = MakeRgbaTexture(width, height, pixels);
-    if (filtering_.srgb) {
-        glBindTexture(GL_TEXTURE_2D, t.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
+    Texture t = MakeRgbaTexture(width, height, pixels, true, filtering_.srgb);
     ApplyFiltering(t.get());
     return t;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: an SDL2 window with an OpenGL 3.3 core context (depth
 // and stencil buffers), resizable, with vsync and a fullscreen toggle.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ struct WindowOptions {
     bool vsync = true;
     std::string screenshot;  // PNG written after RunOptions::frames frames, then exit
     std::string quality;     // "low", "medium" or "high" for this run; empty: the save's
+    // When the program started, for the "first frame" log line.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::string title = "Nightlight";
 };
 

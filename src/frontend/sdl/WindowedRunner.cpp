@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cstdlib>
 #include <string_view>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "frontend/headless/GamePause.h"
 #include "frontend/headless/Replay.h"
 #include "frontend/headless/WorldHash.h"
+#include "frontend/sdl/FontAtlas.h"
 #include "frontend/sdl/GameSession.h"
 #include "frontend/sdl/MixerBackend.h"
 #include "platform/app/Log.h"
@@ -44,6 +47,11 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         return 1;
     }
     std::string error;
+    // The font and the game's World are made while the window and its GL
+    // context open: none of them needs the others, and each takes a good part
+    // of the time to the first frame.
+    FontAtlas::BakeAhead(FontAtlas::kDefaultFont);
+    auto worldAhead = std::async(std::launch::async, [&options] { return CreateWindowedWorld(options); });
     auto window = Window::Open(windowOptions, error);
     // SDL falls back to an invisible offscreen surface when there is no
     // display. Good for screenshots; a player would only see nothing happen.
@@ -55,6 +63,8 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     }
     if (!window) {
         SDL_Quit();
+        // The World made ahead holds the data folder; the headless run makes its own.
+        worldAhead.get().reset();
         if (!windowOptions.screenshot.empty()) {
             std::cerr << "nightlight: " << error << "; cannot take a screenshot without a display.\n";
             return 1;
@@ -63,7 +73,7 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         return RunHeadless(options);
     }
 
-    auto world = CreateWindowedWorld(options);
+    auto world = worldAhead.get();
     if (!world) {
         window.reset();
         SDL_Quit();
@@ -90,10 +100,6 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     }
     if (!windowOptions.quality.empty()) session.SetQualityOverride(ParseQuality(windowOptions.quality));
     session.mapper().android = options.platform == platform::RuntimePlatform::Android;
-    if (auto mixer = MixerBackend::Open()) {
-        session.SetMixer(mixer.get());
-        platform::audio::Audio::Of(*world).SetBackend(std::move(mixer));
-    }
 
     ReplayRecorder recorder;
     session.UpdateScreen();
@@ -120,6 +126,19 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
         if (lastFrame && !windowOptions.screenshot.empty())
             if (!session.SaveScreenshot(windowOptions.screenshot)) code = 1;
         session.Present();
+        if (frame == 0) {
+            platform::log::Info("first frame shown {} ms after start",
+                                std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - windowOptions.started)
+                                    .count());
+            // Opening the sound device can take a sizeable part of a second when
+            // no card answers; the picture does not wait for it. Sounds already
+            // playing move over to the mixer where they are.
+            if (auto mixer = MixerBackend::Open()) {
+                session.SetMixer(mixer.get());
+                platform::audio::Audio::Of(*world).SetBackend(std::move(mixer));
+            }
+        }
         if (world->app.quitRequested() || lastFrame) break;
     }
     recorder.Close();

@@ -150,6 +150,7 @@ private:
 TEST(RoomPictures, EveryRoomByDayAndNightShowsColoursAndNoWhiteBandAtTheWallTops) {
     NL_NEED_DISPLAY();
     const char* docs = std::getenv("NL_WRITE_ROOM_PICTURES");
+    if (docs) std::filesystem::create_directories(std::filesystem::path(docs) / "rooms");
     for (const auto& [scene, time] : {std::pair{2, "day"}, std::pair{3, "night"}}) {
         SCOPED_TRACE(time);
         Pictures pictures;

@@ -153,6 +153,8 @@ TEST(WindowSmoke, OutlinePassesDrawARimAroundTheObjectOnly) {
     NL_NEED_DISPLAY();
     Stage s;
     ASSERT_TRUE(s.Open("outline.json"));
+    // Full resolution: a scaled picture would soften the rim's edges.
+    s.session->SetQualityOverride(Quality::High);
     const Image img = s.Render();
     EXPECT_EQ(s.session->view().scene().stats().outlinePasses, 2);
     auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
