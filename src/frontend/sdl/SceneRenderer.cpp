@@ -703,7 +703,8 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     };
 
     // The light budget: each draw is lit by the lamps whose reach touches its
-    // bounds, nearest first, at most `maxLocal`; lamps in other rooms cost nothing.
+    // bounds, nearest first (to the camera, for something as big as a floor),
+    // at most `maxLocal`; lamps in other rooms cost nothing.
     std::vector<int> picked;
     std::vector<std::pair<float, int>> candidates;
     platform::Vec3 lightPos[kMaxLocalLights], lightDir[kMaxLocalLights], lightColor[kMaxLocalLights],
@@ -714,7 +715,10 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
             const LocalLight& l = list.localLights[i];
             const float d = glm::length(l.position - centre);
             if (radius > 0 && d > l.range + radius) continue;
-            candidates.emplace_back(d, int(i));
+            // A floor or a long wall is touched by many lamps; the ones near the
+            // camera light the part of it that is seen.
+            const float rank = radius > 3 ? glm::length(l.position - list.camera.position) : d;
+            candidates.emplace_back(rank, int(i));
         }
         const std::size_t n = std::min<std::size_t>(candidates.size(), std::size_t(std::min(maxLocal, kMaxLocalLights)));
         std::partial_sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(n), candidates.end());

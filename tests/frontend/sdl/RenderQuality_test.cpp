@@ -66,8 +66,12 @@ TEST(RenderQuality, TheSaveChoosesUnlessTheCommandLineDoesAndBadValuesAreRefused
             EXPECT_TRUE(log.Entries().empty());
         }
         // A bad value is reported, never replaced: the player's save stays as it was.
-        if (c.text) EXPECT_EQ(world.store().GetString(kQualityKey), *c.text);
-        if (c.number) EXPECT_EQ(world.store().GetInt(kQualityKey), *c.number);
+        if (c.text) {
+            EXPECT_EQ(world.store().GetString(kQualityKey), *c.text);
+        }
+        if (c.number) {
+            EXPECT_EQ(world.store().GetInt(kQualityKey), *c.number);
+        }
     }
 }
 

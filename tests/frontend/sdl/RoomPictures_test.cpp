@@ -162,10 +162,11 @@ TEST(RoomPictures, EveryRoomByDayAndNightShowsColoursAndNoWhiteBandAtTheWallTops
             EXPECT_GE(c.colours, 80);
             EXPECT_GE(c.hues, 1);
             EXPECT_LT(LongestWhiteRun(img), 24);
-            if (docs)
+            if (docs) {
                 EXPECT_TRUE(WritePng(std::filesystem::path(docs) / "rooms" /
                                          (std::string(room.name) + "-" + time + ".png"),
                                      img));
+            }
         }
     }
 }
