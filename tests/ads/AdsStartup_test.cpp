@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"EmptyConfiguration", true, R"({})", true, false, false, false},
         SwitchCase{"BrokenConfiguration", true, R"({"ads_first_network": true,)", true, false,
                    false, false},
+        // The library's out-of-range error, not its syntax error: caught all the same.
+        SwitchCase{"OverflowingNumber", true, R"({"ads_first_network": true, "analytics": 1e400})", true,
+                   false, false, false},
         SwitchCase{"FetchNeverReturns", true, std::nullopt, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

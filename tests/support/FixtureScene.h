@@ -2,7 +2,9 @@
 // A fixture scene from tests/data/, loaded at a build index of a fresh world
 // with the engine's facilities and a 1280x720 screen, and driven through the
 // frame loop. The story and night fixtures are this with their own build
-// list and set-up; "@DATA@" in a fixture stands for the test data folder.
+// list and set-up; "@DATA@" in a fixture stands for the test data folder,
+// which the fixture's world sees inside its assets folder (asset paths may
+// not leave it).
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -17,22 +19,23 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/data/Json.h"
 #include "platform/scene/World.h"
+#include "support/BuildPaths.h"
 #include "support/TempFiles.h"
 #include "support/WorldSteps.h"
 
 namespace testsupport {
 
-// tests/data/<relative> parsed with comments allowed and "@DATA@" replaced;
+// tests/data/<relative> parsed with comments allowed and "@DATA@" replaced
+// by "testdata" (see AssetsWithTestData);
 // throws naming the file when it is missing.
 inline platform::data::Json ReadFixtureJson(const std::string& relative) {
-    const std::string dataDir = NL_TEST_DATA_DIR;
-    std::ifstream in(dataDir + "/" + relative);
+    std::ifstream in(std::string(NL_TEST_DATA_DIR) + "/" + relative);
     if (!in) throw std::runtime_error("no fixture " + relative);
     std::stringstream read;
     read << in.rdbuf();
     std::string text = read.str();
     for (std::size_t at = text.find("@DATA@"); at != std::string::npos; at = text.find("@DATA@", at))
-        text.replace(at, 6, dataDir);
+        text.replace(at, 6, "testdata");
     return platform::data::Json::parse(text, nullptr, true, /*ignore_comments=*/true);
 }
 
@@ -59,7 +62,9 @@ public:
         build.push_back(path);
 
         game::ResetProcessState();
-        world_ = std::make_unique<platform::World>();
+        platform::WorldConfig config;
+        config.assetsDir = AssetsWithTestData();
+        world_ = std::make_unique<platform::World>(config);
         platform::InstallFacilities(*world_);
         world_->app.screenWidth = 1280;
         world_->app.screenHeight = 720;

@@ -121,12 +121,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         const auto first = raw.find_first_not_of(" \t");
         if (first == std::string::npos || raw[first] == '#' || raw.compare(first, 2, "//") == 0) continue;
         try {
-            Json j;
-            try {
-                j = Json::parse(raw, nullptr, true, /*ignore_comments=*/true);
-            } catch (const Json::parse_error& e) {
-                throw LineError{fmt::format("invalid JSON at column {}", e.byte)};
-            }
+            platform::data::JsonSyntaxError syntax;
+            auto parsed = platform::data::ParseJson(raw, syntax);
+            if (!parsed) throw LineError{fmt::format("invalid JSON at column {}: {}", syntax.column, syntax.what)};
+            Json j = std::move(*parsed);
             if (!j.is_object()) throw LineError{"each line is one JSON object"};
             Line line;
             line.number = number;
@@ -213,6 +211,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             script.lines_.push_back(std::move(line));
         } catch (const LineError& e) {
             error = fmt::format("{}:{}: {}", fileName, number, e.message);
+            return std::nullopt;
+        } catch (const Json::exception& e) {
+            // A value of a type no check above expected: still a broken line, not a crash.
+            error = fmt::format("{}:{}: {}", fileName, number, e.what());
             return std::nullopt;
         }
     }

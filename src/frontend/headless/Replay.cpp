@@ -16,6 +16,7 @@
 namespace frontend {
 
 using platform::data::Json;
+using platform::data::NumberAs;
 using platform::input::TouchPhase;
 
 InputCommand InputCommand::KeyEvent(platform::input::Key k, bool isDown) {
@@ -65,8 +66,21 @@ constexpr const char* kPhases[] = {"Began", "Moved", "Stationary", "Ended", "Can
 Json Pair(const platform::Vec2& v) { return Json::array({v.x, v.y}); }
 
 bool ReadPair(const Json& j, platform::Vec2& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>()};
+    if (!j.is_array() || j.size() != 2) return false;
+    auto x = NumberAs<float>(j[0]), y = NumberAs<float>(j[1]);
+    if (!x || !y) return false;
+    out = {*x, *y};
+    return true;
+}
+
+// An optional number of the object: false when it is there but no T.
+template <class T>
+bool OptionalNumber(const Json& j, const char* key, T& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    auto n = NumberAs<T>(*it);
+    if (!n) return false;
+    out = *n;
     return true;
 }
 
@@ -132,16 +146,18 @@ bool FromJsonChecked(const Json& j, InputCommand& c, std::string& error) {
         if (!ReadPair(j["mouse"], c.position)) return error = "\"mouse\" needs [x, y]", false;
     } else if (j.contains("button")) {
         c.kind = K::MouseButton;
-        if (!j["button"].is_number_integer()) return error = "\"button\" needs a number", false;
-        c.id = j["button"].get<int>();
+        auto id = j["button"].is_number_integer() ? NumberAs<int>(j["button"]) : std::nullopt;
+        if (!id) return error = "\"button\" needs a button number", false;
+        c.id = *id;
         c.down = boolOf("down");
     } else if (j.contains("wheel")) {
         c.kind = K::Wheel;
         if (!ReadPair(j["wheel"], c.position)) return error = "\"wheel\" needs [x, y]", false;
     } else if (j.contains("touch")) {
         c.kind = K::Touch;
-        if (!j["touch"].is_number_integer()) return error = "\"touch\" needs a finger id", false;
-        c.id = j["touch"].get<int>();
+        auto id = j["touch"].is_number_integer() ? NumberAs<int>(j["touch"]) : std::nullopt;
+        if (!id) return error = "\"touch\" needs a finger id", false;
+        c.id = *id;
         const std::string phase = j.value("phase", "");
         bool known = false;
         for (int i = 0; i < 5; ++i)
@@ -159,9 +175,11 @@ bool FromJsonChecked(const Json& j, InputCommand& c, std::string& error) {
         if ((p.contains("left") && !ReadPair(p["left"], c.pad.leftStick)) ||
             (p.contains("right") && !ReadPair(p["right"], c.pad.rightStick)))
             return error = "a stick needs [x, y]", false;
-        c.pad.leftTrigger = p.value("lt", 0.0f);
-        c.pad.rightTrigger = p.value("rt", 0.0f);
-        c.pad.buttons = decltype(c.pad.buttons)(p.value("buttons", 0ul));
+        unsigned long buttons = 0;
+        if (!OptionalNumber(p, "lt", c.pad.leftTrigger) || !OptionalNumber(p, "rt", c.pad.rightTrigger))
+            return error = "a trigger needs a number", false;
+        if (!OptionalNumber(p, "buttons", buttons)) return error = "\"buttons\" needs the buttons' bits", false;
+        c.pad.buttons = decltype(c.pad.buttons)(buttons);
     } else if (boolOf("releaseAll")) {
         c.kind = K::ReleaseAll;
     } else if (boolOf("pause")) {
@@ -172,7 +190,9 @@ bool FromJsonChecked(const Json& j, InputCommand& c, std::string& error) {
         c.kind = K::AdClose;
     } else if (j.contains("adClick") && j["adClick"].is_number_integer()) {
         c.kind = K::AdClick;
-        c.id = j["adClick"].get<int>();
+        auto id = NumberAs<int>(j["adClick"]);
+        if (!id) return error = "\"adClick\" needs -1 or a banner's index", false;
+        c.id = *id;
     } else if (j.contains("app") && (j["app"] == "background" || j["app"] == "foreground")) {
         c.kind = j["app"] == "background" ? K::Background : K::Foreground;
     } else {
@@ -313,22 +333,25 @@ bool ReadReplay(const std::filesystem::path& file, ReplayFile& out, std::string&
             if (!haveHeader) {
                 if (!j.contains("replay") || j["replay"] != 1) return fail("not a replay (version 1) header");
                 auto& h = out.header;
-                h.scene = j.value("scene", 0);
-                h.seed = j.value("seed", std::uint64_t{1});
+                if (!OptionalNumber(j, "scene", h.scene) || h.scene < 0)
+                    return fail("\"scene\" must be a scene's build index");
+                if (!OptionalNumber(j, "seed", h.seed)) return fail("\"seed\" must be a whole number of 0 or more");
                 if (!platform::ParseRuntimePlatform(j.value("platform", "desktop"), h.platform))
                     return fail("unknown platform " + j.value("platform", std::string()));
-                h.width = j.value("width", 1280);
-                h.height = j.value("height", 720);
+                if (!OptionalNumber(j, "width", h.width) || !OptionalNumber(j, "height", h.height) ||
+                    h.width <= 0 || h.height <= 0)
+                    return fail("\"width\" and \"height\" must be whole numbers of pixels");
                 h.store = j.value("store", Json::array());
                 if (!h.store.is_array()) return fail("\"store\" must be a list");
                 haveHeader = true;
                 continue;
             }
             ReplayFrame f;
-            if (!j.contains("dt") || !j["dt"].is_number()) return fail("a frame needs \"dt\"");
-            f.dt = j["dt"].get<float>();
-            f.width = j.value("w", 0);
-            f.height = j.value("h", 0);
+            auto dt = j.contains("dt") ? NumberAs<float>(j["dt"]) : std::nullopt;
+            if (!dt || *dt < 0) return fail("a frame needs \"dt\", its step in seconds");
+            f.dt = *dt;
+            if (!OptionalNumber(j, "w", f.width) || !OptionalNumber(j, "h", f.height))
+                return fail("\"w\" and \"h\" must be whole numbers of pixels");
             if (j.contains("in")) {
                 if (!j["in"].is_array()) return fail("\"in\" must be a list");
                 for (const Json& c : j["in"]) {
@@ -347,6 +370,35 @@ bool ReadReplay(const std::filesystem::path& file, ReplayFile& out, std::string&
     return true;
 }
 
+int ImportStoreRows(const Json& rows, platform::storage::PersistedStore& store, const std::string& file) {
+    int skipped = 0;
+    if (!rows.is_array()) return 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Json& row = rows[i];
+        auto skip = [&](const char* why) {
+            platform::log::Warning("{}:1: store row {}: {}; the run starts without it", file, i, why);
+            ++skipped;
+        };
+        if (!row.is_object() || !row.contains("key") || !row["key"].is_string()) {
+            skip("needs a \"key\" string");
+            continue;
+        }
+        const std::string key = row["key"].get<std::string>();
+        if (row.contains("int")) {
+            if (auto v = NumberAs<int>(row["int"])) store.SetInt(key, *v);
+            else skip("\"int\" must be a whole number that fits an int");
+        } else if (row.contains("float")) {
+            if (auto v = NumberAs<float>(row["float"])) store.SetFloat(key, *v);
+            else skip("\"float\" must be a number that fits a float");
+        } else if (row.contains("string") && row["string"].is_string()) {
+            store.SetString(key, row["string"].get<std::string>());
+        } else {
+            skip("needs an \"int\", a \"float\" or a \"string\"");
+        }
+    }
+    return skipped;
+}
+
 int PlayReplay(const std::filesystem::path& file, const RunOptions& options, std::string* hashOut) {
     ReplayFile replay;
     std::string error;
@@ -362,14 +414,7 @@ int PlayReplay(const std::filesystem::path& file, const RunOptions& options, std
     std::filesystem::create_directories(dir, ec);
     {
         auto store = platform::storage::PersistedStore::Open(dir / "prefs.sqlite3");
-        for (const Json& row : replay.header.store) {
-            if (!row.is_object() || !row.contains("key") || !row["key"].is_string()) continue;
-            const std::string key = row["key"].get<std::string>();
-            if (row.contains("int") && row["int"].is_number_integer()) store->SetInt(key, row["int"].get<int>());
-            else if (row.contains("float") && row["float"].is_number()) store->SetFloat(key, row["float"].get<float>());
-            else if (row.contains("string") && row["string"].is_string())
-                store->SetString(key, row["string"].get<std::string>());
-        }
+        ImportStoreRows(replay.header.store, *store, file.string());
         store->Save();
     }
     RunOptions o = options;

@@ -30,7 +30,10 @@
 
 namespace platform {
 class World;
+namespace storage {
+class PersistedStore;
 }
+}  // namespace platform
 
 namespace frontend {
 
@@ -108,6 +111,13 @@ struct ReplayFile {
 
 // False with "file:line: what" in `error` for a broken file.
 bool ReadReplay(const std::filesystem::path& file, ReplayFile& out, std::string& error);
+
+// Puts the saved data of a replay header into `store`. A row that is not
+// {"key": K} with an "int" that fits an int, a finite "float" or a "string"
+// is left out with a warning naming `file` and the row. Returns how many
+// rows were left out.
+int ImportStoreRows(const platform::data::Json& rows, platform::storage::PersistedStore& store,
+                    const std::string& file);
 
 // Plays a replay headless in a scratch data directory (the player's own save
 // is never touched) and prints the world-state hash at its end on `hashOut`.

@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/render/Model.h"
 #include "platform/render/RenderAssets.h"
@@ -69,6 +70,11 @@ GLuint TextureCache::Get(const std::string& name) {
         const GLuint id = tex.get();
         textures_.emplace(name, std::move(tex));
         return id;
+    }
+    if (!platform::IsRelativeInside(name)) {
+        // Materials refuse such paths already; one set from code gets the same answer.
+        platform::log::Warning("texture {}: not a path inside the assets folder", name);
+        return textures_.emplace(name, Texture{}).first->second.get();
     }
     std::string rel = name;
     if (!std::filesystem::path(rel).has_extension())

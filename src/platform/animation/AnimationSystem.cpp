@@ -1,14 +1,20 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/app/Application.h"
 #include "platform/scene/World.h"
 
 namespace platform::animation {
 
 AnimatorControllerPtr AnimationSystem::ReadController(const std::filesystem::path& assetsDir,
                                                       const std::string& path, std::string& error) {
+    if (!IsRelativeInside(path)) {
+        error = "controller path '" + path + "' must stay inside the assets folder";
+        return nullptr;
+    }
     const std::filesystem::path file = assetsDir / path;
-    if (!std::filesystem::is_regular_file(file)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         error = "no controller file " + file.string();
         return nullptr;
     }

@@ -33,8 +33,9 @@ bool Crossed(float at, float before, float after, bool fresh, bool loop) {
 
 data::ArgValue ToArg(const data::Json& j) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer())
+        if (auto n = data::NumberAs<int>(j)) return *n;
+    if (auto n = data::NumberAs<float>(j)) return *n;
     if (j.is_string()) return j.get<std::string>();
     return std::monostate{};
 }

@@ -40,9 +40,11 @@ std::string String(const data::Json& obj, const char* key, const std::string& wh
 float Number(const data::Json& obj, const char* key, const std::string& where, float fallback) {
     const data::Json* v = Member(obj, key);
     if (!v) return fallback;
-    if (!v->is_number() || !std::isfinite(v->get<double>()))
+    if (!v->is_number())
         Fail(where + "." + key, fmt::format("expected a number, got {}", data::JsonKind(*v)));
-    return v->get<float>();
+    const auto n = data::NumberAs<float>(*v);
+    if (!n) Fail(where + "." + key, "number out of range: expected " + data::NumberRangeText<float>());
+    return *n;
 }
 
 bool Bool(const data::Json& obj, const char* key, const std::string& where, bool fallback) {
@@ -300,8 +302,10 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const data::Json& 
                     break;
                 case AnimatorParameterType::Int: {
                     const float v = Number(params[i], "default", w, 0);
+                    const auto n = data::NumberAs<int>(data::Json(v));
                     if (v != std::floor(v)) Fail(w + ".default", "expected a whole number");
-                    p.defaultInt = static_cast<int>(v);
+                    if (!n) Fail(w + ".default", "number out of range: expected " + data::NumberRangeText<int>());
+                    p.defaultInt = *n;
                     break;
                 }
                 case AnimatorParameterType::Bool:
@@ -323,6 +327,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const data::Json& 
         }
     } catch (const Bad& bad) {
         error = fmt::format("{}: {}: {}", file, bad.where, bad.what);
+        return nullptr;
+    } catch (const data::Json::exception& e) {
+        error = fmt::format("{}: {}", file, e.what());
         return nullptr;
     }
     c->path = file;

@@ -278,11 +278,12 @@ void ClipLibrary::ReadManifest() {
         } else if (v.is_object() && v.contains("file") && v["file"].is_string()) {
             entry.file = v["file"].get<std::string>();
             if (v.contains("length")) {
-                if (!v["length"].is_number() || v["length"].get<double>() < 0) {
+                const auto length = data::NumberAs<float>(v["length"]);
+                if (!length || *length < 0) {
                     log::Error("Audio manifest {}: clip '{}' has a bad length", file.string(), it.key());
                     continue;
                 }
-                entry.length = v["length"].get<float>();
+                entry.length = *length;
             }
         } else {
             log::Error("Audio manifest {}: clip '{}' needs a \"file\"", file.string(), it.key());

@@ -97,15 +97,14 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, ReadContext&) {
-        if (!j.is_number_integer()) {
-            // 3.0 is fine for an int field; 3.5 is not.
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                v = static_cast<T>(j.get<double>());
-                return;
-            }
-            throw ReadError(std::string("expected a whole number, got ") + JsonKind(j));
+        // 3.0 is fine for an int field; 3.5 is not, nor is a number past the type's range.
+        if (auto n = NumberAs<T>(j)) {
+            v = *n;
+            return;
         }
-        v = j.get<T>();
+        if (!j.is_number() || (j.is_number_float() && j.get<double>() != std::trunc(j.get<double>())))
+            throw ReadError(std::string("expected a whole number, got ") + JsonKind(j));
+        throw ReadError("number out of range: expected " + NumberRangeText<T>());
     }
     static Json Write(T v) { return v; }
     static void Remap(T&, const RefRemap&) {}
@@ -115,7 +114,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, ReadContext&) {
         if (!j.is_number()) throw ReadError(std::string("expected a number, got ") + JsonKind(j));
-        v = j.get<T>();
+        auto n = NumberAs<T>(j);
+        if (!n) throw ReadError("number out of range: expected " + NumberRangeText<T>());
+        v = *n;
     }
     static Json Write(T v) { return v; }
     static void Remap(T&, const RefRemap&) {}
@@ -141,7 +142,13 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& v, ReadContext&) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+            // A number outside the listed names is no value of the enum (and
+            // loading it would be undefined for a plain enum).
+            const auto n = NumberAs<int>(j);
+            const auto& names = EnumNames<E>::names;
+            if (!n || (!names.empty() && (*n < 0 || *n >= static_cast<int>(names.size()))))
+                throw ReadError("number out of range for this choice");
+            v = static_cast<E>(*n);
             return;
         }
         if (j.is_string()) {

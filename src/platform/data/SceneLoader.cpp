@@ -17,6 +17,7 @@ namespace platform::data {
 std::string LoadError::ToString() const {
     std::string out = file;
     if (line > 0) out += fmt::format(":{}", line);
+    if (line > 0 && column > 0) out += fmt::format(":{}", column);
     if (!objectPath.empty()) out += fmt::format(": object '{}'", objectPath);
     if (!field.empty()) out += fmt::format(", field '{}'", field);
     out += ": " + message;
@@ -44,6 +45,15 @@ bool ReadText(const std::filesystem::path& file, std::string& text) {
     return true;
 }
 
+std::optional<Json> ParseOrFail(const std::string& text, const std::string& file) {
+    JsonSyntaxError syntax;
+    auto json = ParseJson(text, syntax);
+    if (!json)
+        throw Failure{LoadError{file, "", "", static_cast<int>(syntax.line), "invalid JSON: " + syntax.what,
+                                static_cast<int>(syntax.column)}};
+    return json;
+}
+
 // Reads one prefab and, recursively, the prefabs it uses.
 void CollectPrefabs(const Json& object, const std::string& file, const std::filesystem::path& assetsDir,
                     SceneSource& out, std::vector<std::string>& stack);
@@ -60,9 +70,7 @@ void LoadPrefab(const std::string& path, const std::string& fromFile, const std:
     const auto full = assetsDir / path;
     std::string text;
     if (!ReadText(full, text)) Fail(fromFile, "", "prefab", "cannot open prefab '" + path + "'");
-    std::string parseError;
-    auto json = ParseJsonText(text, full.string(), parseError);
-    if (!json) throw Failure{LoadError{full.string(), "", "", 0, parseError}};
+    auto json = ParseOrFail(text, full.string());
     if (!json->is_object() || !json->contains("root") || !(*json)["root"].is_object())
         Fail(full.string(), "", "", "a prefab file must be an object with a \"root\" object");
     out.texts[full.string()] = std::move(text);
@@ -197,6 +205,8 @@ public:
             }
         } catch (const ReadError& e) {
             Fail(file, path, "", e.what());
+        } catch (const Json::exception& e) {
+            Fail(file, path, "", e.what());
         }
     }
 
@@ -260,6 +270,9 @@ public:
         try {
             field->read(component, value, ctx_);
         } catch (const ReadError& e) {
+            Fail(file, path, type.name + "." + key, e.what());
+        } catch (const Json::exception& e) {
+            // A codec that met a JSON type it did not check for: still the file's fault.
             Fail(file, path, type.name + "." + key, e.what());
         }
         for (std::size_t i = before; i < ctx_.pending().size(); ++i) {
@@ -393,9 +406,7 @@ bool ParseScene(const std::filesystem::path& file, const std::filesystem::path& 
     try {
         std::string text;
         if (!ReadText(file, text)) Fail(file.string(), "", "", "cannot open scene file");
-        std::string parseError;
-        auto json = ParseJsonText(text, file.string(), parseError);
-        if (!json) throw Failure{LoadError{file.string(), "", "", 0, parseError}};
+        auto json = ParseOrFail(text, file.string());
         if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array())
             Fail(file.string(), "", "", "a scene file must be an object with an \"objects\" list");
         out.name = json->contains("name") && (*json)["name"].is_string() ? (*json)["name"].get<std::string>()

@@ -39,6 +39,7 @@ struct LoadError {
     std::string field;       // "BoxCollider.size", or empty
     int line = 0;            // 0 when unknown
     std::string message;
+    int column = 0;          // with `line`, for syntax errors
     std::string ToString() const;
 };
 

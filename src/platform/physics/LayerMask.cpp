@@ -6,10 +6,11 @@ namespace platform::data {
 
 void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& m, ReadContext&) {
     if (j.is_number_integer()) {
-        const long long bits = j.get<long long>();
+        const auto n = NumberAs<long long>(j);
         // Written as signed (-1 for every layer) or as the unsigned 32 bits.
-        if (bits < -2147483648LL || bits > 4294967295LL)
-            throw ReadError("a layer mask has 32 bits; " + std::to_string(bits) + " does not fit");
+        if (!n || *n < -2147483648LL || *n > 4294967295LL)
+            throw ReadError("a layer mask has 32 bits; " + j.dump() + " does not fit");
+        const long long bits = *n;
         m.value = static_cast<int>(static_cast<std::uint32_t>(bits));
         return;
     }

@@ -154,10 +154,10 @@ void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints&
         {"FreezeAll", RigidbodyConstraints::FreezeAll},
     };
     if (j.is_number_integer()) {
-        const int bits = j.get<int>();
-        if (bits & ~RigidbodyConstraints::FreezeAll)
-            throw ReadError("constraints " + std::to_string(bits) + " has bits that name no axis");
-        c.value = bits;
+        const auto bits = NumberAs<int>(j);
+        if (!bits || (*bits & ~RigidbodyConstraints::FreezeAll))
+            throw ReadError("constraints " + j.dump() + " has bits that name no axis");
+        c.value = *bits;
         return;
     }
     if (!j.is_array())

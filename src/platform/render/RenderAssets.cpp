@@ -36,12 +36,21 @@ bool ReadColor(const data::Json& j, Color& c) {
     }
 }
 
+// A texture is a file of the assets folder, or a model's own image ("models/x.glb#0").
+bool IsTexturePath(const data::Json& j) {
+    if (!j.is_string()) return false;
+    const std::string& path = j.get_ref<const std::string&>();
+    return IsRelativeInside(std::string_view(path).substr(0, path.find('#')));
+}
+constexpr const char* kTexturePathText = "must be a texture path inside the assets folder";
+
 bool ReadVector(const data::Json& j, Vec4& v) {
     if (!j.is_array() || j.size() < 2 || j.size() > 4) return false;
     float out[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        auto n = data::NumberAs<float>(j[i]);
+        if (!n) return false;
+        out[i] = *n;
     }
     v = {out[0], out[1], out[2], out[3]};
     return true;
@@ -138,7 +147,7 @@ void MaterialFromJson(const data::Json& json, const std::string& file, Material&
             Color c;
             if (ReadColor(v, c)) out.SetColor(c); else bad(key, "must be [r, g, b(, a)] or \"#rrggbb(aa)\"");
         } else if (key == "texture") {
-            if (v.is_string()) out.SetMainTexture(v.get<std::string>()); else bad(key, "must be a texture path");
+            if (IsTexturePath(v)) out.SetMainTexture(v.get<std::string>()); else bad(key, kTexturePathText);
         } else if (key == "floats" || key == "ints" || key == "colors" || key == "vectors" || key == "textures") {
             if (!v.is_object()) {
                 bad(key, "must be an object of property names");
@@ -148,9 +157,10 @@ void MaterialFromJson(const data::Json& json, const std::string& file, Material&
                 const std::string where = key + "." + p.key();
                 const data::Json& pv = p.value();
                 if (key == "floats") {
-                    if (pv.is_number()) out.SetFloat(p.key(), pv.get<float>()); else bad(where, "must be a number");
+                    if (auto n = data::NumberAs<float>(pv)) out.SetFloat(p.key(), *n); else bad(where, "must be a number that fits a float");
                 } else if (key == "ints") {
-                    if (pv.is_number_integer()) out.SetInt(p.key(), pv.get<int>()); else bad(where, "must be a whole number");
+                    auto n = pv.is_number_integer() ? data::NumberAs<int>(pv) : std::nullopt;
+                    if (n) out.SetInt(p.key(), *n); else bad(where, "must be " + data::NumberRangeText<int>());
                 } else if (key == "colors") {
                     Color c;
                     if (ReadColor(pv, c)) out.SetColor(p.key(), c); else bad(where, "must be a colour");
@@ -158,7 +168,7 @@ void MaterialFromJson(const data::Json& json, const std::string& file, Material&
                     Vec4 q;
                     if (ReadVector(pv, q)) out.SetVector(p.key(), q); else bad(where, "must be 2 to 4 numbers");
                 } else {
-                    if (pv.is_string()) out.SetTexture(p.key(), pv.get<std::string>()); else bad(where, "must be a texture path");
+                    if (IsTexturePath(pv)) out.SetTexture(p.key(), pv.get<std::string>()); else bad(where, kTexturePathText);
                 }
             }
         } else {
@@ -245,11 +255,17 @@ bool MeshFromJson(const data::Json& json, Mesh& out, std::string& error) {
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             const data::Json& p = list[i];
-            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
-                error = std::string("\"") + key + "\" item " + std::to_string(i) + " must be [x, y, z]";
+            std::optional<float> x, y, z;
+            if (p.is_array() && p.size() == 3) {
+                x = data::NumberAs<float>(p[0]);
+                y = data::NumberAs<float>(p[1]);
+                z = data::NumberAs<float>(p[2]);
+            }
+            if (!x || !y || !z) {
+                error = std::string("\"") + key + "\" item " + std::to_string(i) + " must be [x, y, z] of numbers that fit a float";
                 return false;
             }
-            v.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+            v.emplace_back(*x, *y, *z);
         }
         return true;
     };

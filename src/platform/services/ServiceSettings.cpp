@@ -53,7 +53,9 @@ public:
         if (const data::Json* v = Take(key)) {
             if (!v->is_number_integer())
                 Fail(At(key), std::string("expected a whole number, got ") + data::JsonKind(*v));
-            out = v->get<long long>();
+            const auto n = data::NumberAs<long long>(*v);
+            if (!n) Fail(At(key), "number out of range: expected " + data::NumberRangeText<long long>());
+            out = *n;
         }
     }
     void String(const char* key, std::string& out) {

@@ -159,7 +159,7 @@ TEST(Replay, BrokenFilesNameTheLine) {
         {header + "\n" + R"({"dt": 0.1, "in": [{"key": "Nope"}]})", ":2: unknown key"},
         {R"({"replay": 1, "platform": "toaster"})", ":1: unknown platform"},
         {R"({"replay": 1, "scene": "two"})", ":1: "},
-        {header + "\n" + R"({"dt": 0.1, "in": [{"pad": {"lt": "full"}}]})", ":2: bad input"},
+        {header + "\n" + R"({"dt": 0.1, "in": [{"pad": {"lt": "full"}}]})", ":2: a trigger needs a number"},
         {header + "\n" + R"({"dt": 0.1, "w": "wide"})", ":2: "},
     };
     int n = 0;
