@@ -4,9 +4,11 @@
 // kept), so a player's bug report can be played back exactly, headless.
 //
 // The file is JSON lines. The first line is the header:
-//   {"replay": 1, "scene": 0, "seed": 1, "platform": "desktop", "width": 1280, "height": 720,
+//   {"replay": 1, "build": "0.1.0", "content": "<16 hex digits>", "scene": 0, "seed": 1,
+//    "platform": "desktop", "width": 1280, "height": 720,
 //    "store": [{"key": "Coins", "int": 200}, {"key": "Lang", "string": "en"}, ...]}
-// (the saved data the run started from), then one line per frame:
+// (the build and assets it was recorded with, warned about on a mismatch and
+// absent from older files; the saved data the run started from), then one line per frame:
 //   {"dt": 0.016667, "in": [<input>, ...]}        ("w"/"h" when the window changed size)
 // An input is one of
 //   {"key": "W", "down": true}              {"mouse": [x, y]}
@@ -73,7 +75,16 @@ struct ReplayHeader {
     platform::RuntimePlatform platform = platform::RuntimePlatform::Desktop;
     int width = 1280, height = 720;
     platform::data::Json store = platform::data::Json::array();
+    std::string build;    // the version that recorded it; empty in older files
+    std::string content;  // AssetsHash of the assets it ran on; empty in older files
 };
+
+// A hash of every file in the assets folder (names and bytes), so a replay
+// can tell that it was recorded on other game content.
+std::string AssetsHash(const std::filesystem::path& assetsDir);
+// Logs a warning when the header's build or content is not this one's.
+void WarnIfAnotherBuild(const ReplayHeader& header, const std::string& file, const std::string& build,
+                        const std::string& content);
 
 // The header of a run about to start: the options and the saved data in `world`.
 ReplayHeader MakeReplayHeader(const RunOptions& options, platform::World& world);

@@ -36,14 +36,6 @@ bool ReadColor(const data::Json& j, Color& c) {
     }
 }
 
-// A texture is a file of the assets folder, or a model's own image ("models/x.glb#0").
-bool IsTexturePath(const data::Json& j) {
-    if (!j.is_string()) return false;
-    const std::string& path = j.get_ref<const std::string&>();
-    return IsRelativeInside(std::string_view(path).substr(0, path.find('#')));
-}
-constexpr const char* kTexturePathText = "must be a texture path inside the assets folder";
-
 bool ReadVector(const data::Json& j, Vec4& v) {
     if (!j.is_array() || j.size() < 2 || j.size() > 4) return false;
     float out[4] = {0, 0, 0, 0};
@@ -147,7 +139,7 @@ void MaterialFromJson(const data::Json& json, const std::string& file, Material&
             Color c;
             if (ReadColor(v, c)) out.SetColor(c); else bad(key, "must be [r, g, b(, a)] or \"#rrggbb(aa)\"");
         } else if (key == "texture") {
-            if (IsTexturePath(v)) out.SetMainTexture(v.get<std::string>()); else bad(key, kTexturePathText);
+            if (v.is_string()) out.SetMainTexture(v.get<std::string>()); else bad(key, "must be a texture path");
         } else if (key == "floats" || key == "ints" || key == "colors" || key == "vectors" || key == "textures") {
             if (!v.is_object()) {
                 bad(key, "must be an object of property names");
@@ -168,7 +160,7 @@ void MaterialFromJson(const data::Json& json, const std::string& file, Material&
                     Vec4 q;
                     if (ReadVector(pv, q)) out.SetVector(p.key(), q); else bad(where, "must be 2 to 4 numbers");
                 } else {
-                    if (IsTexturePath(pv)) out.SetTexture(p.key(), pv.get<std::string>()); else bad(where, kTexturePathText);
+                    if (pv.is_string()) out.SetTexture(p.key(), pv.get<std::string>()); else bad(where, "must be a texture path");
                 }
             }
         } else {
