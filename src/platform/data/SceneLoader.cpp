@@ -176,9 +176,9 @@ public:
                 o.tag = it->get<std::string>();
             }
             if (auto it = j.find("layer"); it != j.end()) {
-                if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-                    throw ReadError("a layer is a whole number 0..31");
-                o.layer = it->get<int>();
+                const auto layer = it->is_number_integer() ? NumberAs<int>(*it) : std::nullopt;
+                if (!layer || *layer < 0 || *layer > 31) throw ReadError("a layer is a whole number 0..31");
+                o.layer = *layer;
             }
             if (auto it = j.find("active"); it != j.end()) {
                 bool active = true;

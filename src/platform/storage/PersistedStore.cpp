@@ -534,7 +534,17 @@ int PersistedStore::GetInt(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const auto* value = std::get_if<long long>(&it->second);
-    if (!value || *value < INT_MIN || *value > INT_MAX) return defaultValue;
+    if (!value || *value < INT_MIN || *value > INT_MAX) {
+        // A hand-edited or foreign save: say so once rather than read 0 without a word.
+        if (notIntLogged_.insert(std::string(key)).second)
+            log::Warning("Stored value of \"{}\" is {}, not an integer; it reads as {}", key,
+                         !value                                      ? (std::holds_alternative<double>(it->second)
+                                                                            ? "a real number"
+                                                                            : "a string")
+                                                                     : "out of an integer's range",
+                         defaultValue);
+        return defaultValue;
+    }
     return static_cast<int>(*value);
 }
 

@@ -83,6 +83,8 @@ public:
 
 private:
     using Value = std::variant<long long, double, std::string>;
+    // Keys whose stored value GetInt could not use, logged once each.
+    mutable std::set<std::string, std::less<>> notIntLogged_;
     enum class OpenResult { Ok, Corrupt, Failed };
     // Immutable reads a file whose directory cannot even hold the log's index.
     enum class Mode { Write, Read, Immutable };

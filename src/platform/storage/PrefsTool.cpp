@@ -79,6 +79,8 @@ int Usage(std::ostream& err, std::string_view problem) {
 
 }  // namespace
 
+const char* PrefsUsage() { return kUsage; }
+
 int RunPrefsTool(const std::filesystem::path& dataDir, const std::vector<std::string>& args,
                  std::ostream& out, std::ostream& err) {
     const std::filesystem::path file = dataDir / kStoreFileName;
@@ -135,6 +137,10 @@ int RunPrefsTool(const std::filesystem::path& dataDir, const std::vector<std::st
         if (!asString) {
             const char* end = text.data() + text.size();
             const auto [ptr, ec] = std::from_chars(text.data(), end, number);
+            if (ec == std::errc::result_out_of_range && ptr == end) {
+                // A whole number, only too large: saying "not an integer" would mislead.
+                return Usage(err, "VALUE " + text + " is out of range: an integer is from -2147483648 to 2147483647");
+            }
             if (text.empty() || ec != std::errc() || ptr != end) {
                 return Usage(
                     err, "VALUE \"" + text + "\" is not an integer (add --string to store text)");

@@ -91,6 +91,7 @@ TEST(OutsideNumbers, ASceneOrPrefabIsRefusedWholeAndTheOldSceneStays) {
         {"position", "[1e400, 0, 0]", ":3:"},
         {"position", "[-1e999, 0, 0]", ":3:"},
         {"position", "[1e300, 0, 0]", "object 'A'"},
+        {"layer", "4294967304", "object 'A'"},  // 2^32 + 8 must not wrap to layer 8
         {"value", "2147483648", "Recorder.value"},
         {"value", "-2147483649", "Recorder.value"},
         {"value", "1e300", "Recorder.value"},
@@ -102,10 +103,10 @@ TEST(OutsideNumbers, ASceneOrPrefabIsRefusedWholeAndTheOldSceneStays) {
     for (const bool inPrefab : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(inPrefab ? "prefab " : "scene ") + c.field + ": " + c.number);
-            const bool onObject = std::string(c.field) == "position";
+            const bool onObject = std::string(c.field) == "position" || std::string(c.field) == "layer";
             const std::string object =
                 std::string("{\"name\": \"A\",\n") +
-                (onObject ? std::string("  \"position\": ") + c.number + "\n}"
+                (onObject ? std::string("  \"") + c.field + "\": " + c.number + "\n}"
                           : std::string("  \"components\": [{\"type\": \"Recorder\",\n  \"") + c.field + "\": " +
                                 c.number + "}]}");
             fs::path broken;

@@ -129,6 +129,20 @@ TEST(PersistedStoreTest, MissingKeysAndOtherKindsReadAsDefaults) {
     EXPECT_EQ(store->GetInt("int", -1), -1);
     EXPECT_EQ(store->GetString("int"), "three");
 
+    {
+        // An integer key holding something else is a hand-edited save: said once per key.
+        store->SetString("Currency", "lots");
+        store->SetFloat("LevelIndex", 2.5f);
+        LogCapture capture;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(store->GetInt("Currency"), 0);
+            EXPECT_EQ(store->GetInt("LevelIndex"), 0);
+        }
+        EXPECT_EQ(capture.Entries().size(), 2u);
+        EXPECT_TRUE(capture.Contains(Level::Warning, "\"Currency\" is a string, not an integer"));
+        EXPECT_TRUE(capture.Contains(Level::Warning, "\"LevelIndex\" is a real number, not an integer"));
+    }
+
     // NaN cannot be stored; the old value stays and the refusal is reported.
     LogCapture capture;
     store->SetFloat("float", std::nanf(""));

@@ -88,6 +88,8 @@ TEST_F(PrefsToolTest, RejectsBadRequests) {
         {{"set", "LevelIndex", "12x"}, 2, "12x"},
         {{"set", "LevelIndex", ""}, 2, "not an integer"},
         {{"set", "LevelIndex", "99999999999"}, 2, "99999999999"},
+        {{"set", "LevelIndex", "2147483648"}, 2, "2147483648 is out of range"},
+        {{"set", "LevelIndex", "-2147483649"}, 2, "-2147483649 is out of range"},
         {{"set", "LevelIndex", " 1"}, 2, "not an integer"},
         {{"set", "LevelIndex"}, 2, "usage"},
         {{"set", "a", "1", "2"}, 2, "usage"},

@@ -119,7 +119,7 @@ private:
         StandStill();
         ReleaseLook();
         if (menuStart_ < 0) menuStart_ = Now(world);
-        if (Now(world) - menuStart_ > 30)
+        if (Now(world) - menuStart_ > AndLoadingBar(30))
             return Fail(fmt::format("the menu did not open night {} within 30 s", nextNight_));
         if (menuPressed_ || Busy(world)) return Outcome::Running;
         if (GameObject* night = ShownNamed(world, fmt::format("Night{}", nextNight_ + 1))) {

@@ -169,6 +169,10 @@ protected:
     std::ostream& Out() const;
     float Now(const platform::World& world) const { return static_cast<float>(world.time.time); }
     bool Busy(const platform::World& world) const { return tapDown_ || Now(world) < busyUntil_; }
+    // Game seconds allowed for a wait the menu's loading bar is part of: the
+    // bar takes a step a frame (101 of them) whatever the frame rate, so at a
+    // few frames a second it outlasts any allowance counted in game time alone.
+    float AndLoadingBar(float seconds) const { return seconds + 101.0f * step_; }
     Outcome Fail(std::string why) {
         failure_ = std::move(why);
         return Outcome::Failed;

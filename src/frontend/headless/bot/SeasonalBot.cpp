@@ -102,7 +102,7 @@ Outcome SeasonalBot::Menu(platform::World& world) {
     StandStill();
     ReleaseLook();
     if (menuStart_ < 0) menuStart_ = Now(world);
-    if (Now(world) - menuStart_ > 30) return Fail("the menu did not open the seasonal mode within 30 s");
+    if (Now(world) - menuStart_ > AndLoadingBar(30)) return Fail("the menu did not open the seasonal mode within 30 s");
     if (Busy(world)) return Outcome::Running;
     for (const char* name : {"Seasonal", "Play"}) {
         if (GameObject* b = ShownNamed(world, name)) {

@@ -124,7 +124,7 @@ Outcome StoryBot::Menu(platform::World& world) {
     StandStill();
     ReleaseLook();
     if (menuStart_ < 0) menuStart_ = Now(world);
-    if (Now(world) - menuStart_ > 30)
+    if (Now(world) - menuStart_ > AndLoadingBar(30))
         return Fail(fmt::format("the menu did not open level {} within 30 s", nextLevel_));
     if (menuPressed_ || tapDown_ || Now(world) < busyUntil_) return Outcome::Running;
     auto shown = [&](const std::string& name) { return ShownNamed(world, name); };
