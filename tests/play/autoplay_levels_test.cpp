@@ -178,6 +178,8 @@ TEST(AutoplayLevels, CommandLineExitStatus) {
         {"--levels 5-3", 2, "--levels 5-3"},
         {"--levels 13", 2, "levels run from 0 to 12"},
         {"--levels x", 2, "--levels takes A-B or A"},
+        // Two frames a second: the bot's waits are game time, the menu's loading bar is not.
+        {"--levels 0 --fps 2", 0, ""},
     };
     for (const Case& c : cases) {
         testsupport::TempFolder dir;
