@@ -64,6 +64,7 @@ void CameraSystem::LateFrame(World& world) {
         VirtualCamera* v = e.vcam.get();
         if (!v || !v->isActiveAndEnabled()) continue;
         if (CameraNoise* n = v->Noise(); n && n->isActiveAndEnabled()) n->Advance(dt);
+        v->ResolveCollision(dt);
         // Keep the virtual camera's own object where it looks from.
         if (v->follow.get() || v->lookAt.get()) {
             const CameraPose p = v->BasePose();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/camera/CameraCollider.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/data/Registry.h"
@@ -22,7 +23,7 @@ NL_REGISTER_COMPONENT(VirtualCamera) {
     t.Method("SetNoise", &VirtualCamera::SetNoise);
 }
 
-CameraPose VirtualCamera::BasePose() const {
+CameraPose VirtualCamera::UnobstructedPose() const {
     const Transform& own = transform();
     CameraPose p{own.position(), own.rotation(), fieldOfView};
     if (!(fieldOfView > 0.01f && fieldOfView < 179.0f)) p.fieldOfView = 60;
@@ -41,6 +42,25 @@ CameraPose VirtualCamera::BasePose() const {
         p.rotation = f->rotation();
     }
     return p;
+}
+
+CameraPose VirtualCamera::BasePose() const {
+    CameraPose p = UnobstructedPose();
+    if (const CameraCollider* c = Collider(); c && follow.get())
+        p.position = c->Apply(follow.get()->position(), p.position);
+    return p;
+}
+
+void VirtualCamera::ResolveCollision(float dt) {
+    CameraCollider* c = Collider();
+    const Transform* f = follow.get();
+    if (!c || !f) return;
+    c->Resolve(f->position(), UnobstructedPose().position, dt);
+}
+
+CameraCollider* VirtualCamera::Collider() const {
+    CameraCollider* c = GetComponent<CameraCollider>();
+    return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
 CameraPose VirtualCamera::State() const {

@@ -9,7 +9,8 @@
 // its own transform is. Aim: with a `lookAt` target it looks at the target's
 // position plus `lookAtOffset`; otherwise, when following in the target's
 // axes it looks the way the target faces, else it keeps its own rotation.
-// A CameraNoise on the same object shakes the result.
+// A CameraNoise on the same object shakes the result; a CameraCollider on it
+// keeps a following camera out of walls.
 #include "platform/camera/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -18,6 +19,7 @@
 
 namespace platform::camera {
 
+class CameraCollider;
 class CameraNoise;
 
 enum class FollowSpace { Target, World };
@@ -42,11 +44,16 @@ public:
     // to its own transform (without the shake) by the camera system, so its
     // object shows where it is.
     CameraPose State() const;
-    // The pose without the shake.
+    // The pose without the shake (walls already kept out).
     CameraPose BasePose() const;
+    // Sweeps for walls between the follow target and the camera; the camera
+    // system does it once a frame, before the poses are read.
+    void ResolveCollision(float dt);
 
     // The noise component on the same object, or null.
     CameraNoise* Noise() const;
+    // The wall keeper on the same object when it is enabled, or null.
+    CameraCollider* Collider() const;
     // Sets the shake gains; adds a CameraNoise when there is none yet.
     void SetNoise(float amplitudeGain, float frequencyGain);
 
@@ -54,6 +61,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    CameraPose UnobstructedPose() const;
 };
 
 }  // namespace platform::camera
