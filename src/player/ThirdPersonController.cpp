@@ -58,9 +58,25 @@ void ThirdPersonController::Start() {
 void ThirdPersonController::Update() {
     PlayerMovement();
     ApplyGravity();
-    if (mobileInput) return;
+    if (mobileInput || !ControlsShown()) return;
     const platform::input::Input* input = world().GetSubsystem<platform::input::Input>();
     if (input && input->GetKeyDown(platform::input::Key::Space)) ApplyJump();
+}
+
+// The keys follow the on-screen joystick: when a level hides it (the story
+// book, a call, a cutscene) they do not walk either. A scene without a
+// joystick leaves the keys alone.
+bool ThirdPersonController::ControlsShown() const {
+    const platform::ui::Joystick* stick = joystick.get();
+    return !stick || stick->isActiveAndEnabled();
+}
+
+// Like a finger on the joystick, a key held while the controls went away
+// steers no more until every movement key is let go.
+bool ThirdPersonController::KeysMayWalk(bool keysUp) {
+    if (!ControlsShown()) keysHeldOff_ = true;
+    else if (keysUp) keysHeldOff_ = false;
+    return !keysHeldOff_;
 }
 
 void ThirdPersonController::LateUpdate() {
@@ -116,6 +132,7 @@ void ThirdPersonController::PlayerMovement() {
         } else if (const auto* input = world().GetSubsystem<platform::input::Input>()) {
             horizontal = input->GetAxisRaw("Horizontal");
             vertical = input->GetAxisRaw("Vertical");
+            if (!KeysMayWalk(horizontal == 0 && vertical == 0)) horizontal = vertical = 0;
         }
     }
 

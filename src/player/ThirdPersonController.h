@@ -3,6 +3,8 @@
 // input (the on-screen joystick on Android, the keyboard's movement axes
 // elsewhere), keeps the body facing the camera's heading, walks relative to
 // that heading, applies gravity and the jump, and feeds the body's animator.
+// The keys walk and jump only while the scene shows the on-screen joystick,
+// so taking the controls away stops every device alike.
 // After every component's Update it turns the camera target from the
 // touch-drag field; the gameplay virtual camera follows that target.
 //
@@ -88,6 +90,9 @@ private:
         kGroundCheck = 32,
         kPhysics = 64,
     };
+    bool ControlsShown() const;
+    bool KeysMayWalk(bool keysUp);
+    bool keysHeldOff_ = false;
     // Logs, once per controller, that a piece of wiring is missing.
     void ReportMissing(Wiring what, const char* consequence);
     std::uint32_t reported_ = 0;

@@ -36,7 +36,7 @@ namespace math = platform::math;
 constexpr float kFrame = 1.0f / 60;
 constexpr float kGravity = -15;  // the prefab's values
 constexpr float kJumpHeight = 0.8f;
-constexpr float kSpeed = 6;
+constexpr float kSpeed = 3.5f;
 
 float Heading(const platform::Transform& t) {
     return math::ToEuler(t.rotation()).y;
@@ -182,6 +182,44 @@ TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
         // The body faces the camera, not the walk.
         EXPECT_LT(AngleGap(Heading(room.player->transform()), c.yaw), 0.5f);
     }
+}
+
+// A level that hides the controls (the story book, a call, a cutscene) stops the
+// keys as it stops the joystick, and a key held through it walks only once it
+// has been let go and pressed again, as a finger must be lifted.
+TEST(ThirdPersonController, KeysAreIgnoredWhileTheControlsAreOff) {
+    Room room(RuntimePlatform::Desktop);
+    ASSERT_TRUE(room.loaded);
+    platform::GameObject& stick = room.tpc->joystick->gameObject();
+    auto walked = [&](int frames) {
+        const Vec3 start = room.player->transform().position();
+        room.Frames(frames);
+        const Vec3 moved = room.player->transform().position() - start;
+        return glm::length(Vec2(moved.x, moved.z));
+    };
+
+    stick.SetActive(false);
+    room.input->PushKey(Key::W, true);
+    EXPECT_LT(walked(20), 1e-4f);
+    room.input->PushKey(Key::Space, true);
+    room.Frames(2);
+    room.input->PushKey(Key::Space, false);
+    EXPECT_LT(room.player->transform().position().y, 0.1f) << "jumped with the controls off";
+    room.Frames(30);
+
+    stick.SetActive(true);
+    EXPECT_LT(walked(20), 1e-4f) << "a key held through the pause walked on";
+    room.input->PushKey(Key::W, false);
+    room.Frames(1);
+    room.input->PushKey(Key::W, true);
+    EXPECT_NEAR(walked(20), kSpeed * 20 * kFrame, 0.05f);
+    room.input->PushKey(Key::W, false);
+    room.Frames(1);
+
+    // A scene without a joystick keeps the keys.
+    room.tpc->joystick = nullptr;
+    room.input->PushKey(Key::D, true);
+    EXPECT_NEAR(walked(20), kSpeed * 20 * kFrame, 0.05f);
 }
 
 // The walk follows the camera at once, not the body that is still coming round.

@@ -10,8 +10,32 @@
 #include "platform/app/Log.h"
 #include "platform/scene/World.h"
 #include "platform/storage/PersistedStore.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TouchField.h"
+#include "platform/ui/UIEvents.h"
 
 namespace frontend::sdl {
+
+namespace {
+
+// The touch field that is the top of the interface at `p`, if any: a left
+// press there is a look, not a tap.
+bool TouchFieldAt(platform::World& world, const platform::Vec2& p) {
+    const auto* events = world.GetSubsystem<platform::ui::UIEvents>();
+    const platform::ui::Graphic* top = events ? events->Raycast(p) : nullptr;
+    for (const platform::Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+        if (const auto* field = t->gameObject().GetComponent<platform::ui::TouchField>())
+            return field->isActiveAndEnabled();
+    return false;
+}
+
+bool AnyTouchFieldShown(platform::World& world) {
+    for (auto* field : world.FindObjectsOfType<platform::ui::TouchField>())
+        if (field->isActiveAndEnabled()) return true;
+    return false;
+}
+
+}  // namespace
 
 GameSession::GameSession(platform::World& world, Window& window) : world_(world), window_(window) {}
 GameSession::~GameSession() = default;
@@ -108,7 +132,17 @@ void GameSession::Give(const InputCommand& c) {
 
 void GameSession::HandleEvent(const SDL_Event& event) {
     scratch_.clear();
-    const WindowAction action = mapper_.Handle(event, scratch_);
+    WindowAction action = WindowAction::None;
+    const auto& hits = view_.ui().adHits();
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT &&
+        event.button.which != SDL_TOUCH_MOUSEID && !mapper_.android && !mapper_.looking() && !hits.cardUp) {
+        // A press on a banner stays the banner's (Give hands it to the ad).
+        const platform::Vec2 p = mapper_.PixelsOf(event.button.x, event.button.y);
+        bool onBanner = false;
+        for (const auto& banner : hits.banners) onBanner |= banner.Contains(p);
+        if (!onBanner && TouchFieldAt(world_, p)) mapper_.StartMouseLook(p, scratch_);
+    }
+    if (scratch_.empty()) action = mapper_.Handle(event, scratch_);
     // The mouse position goes first, so an ad press below reads where it was.
     for (const auto& c : scratch_) Give(c);
     switch (action) {
@@ -187,8 +221,18 @@ void GameSession::Frame(float dt) {
     }
     FollowQuality(false);
     scratch_.clear();
-    mapper_.Tick(dt, LookCentre(), scratch_);
+    // The step the game will take, as World::Step works it out: the turn of
+    // a look drag is drag x touch speed x this.
+    const float gameStep = std::min(dt, world_.time.maximumDeltaTime) * std::max(0.0f, world_.time.timeScale);
+    mapper_.SetLookAllowed(gameStep > 0 && AnyTouchFieldShown(world_));
+    mapper_.Tick(gameStep, LookCentre(), scratch_);
     for (const auto& c : scratch_) Give(c);
+    // Captured while looking, free in menus and panels.
+    if (mapper_.capturing() != captured_) {
+        captured_ = mapper_.capturing();
+        if (SDL_SetRelativeMouseMode(captured_ ? SDL_TRUE : SDL_FALSE) != 0 && captured_)
+            platform::log::Info("the pointer cannot be captured: {}", SDL_GetError());
+    }
     PressGamepadButtons();
     if (recorder_) recorder_->Frame(dt, world_.app.screenWidth, world_.app.screenHeight, pending_);
     pending_.clear();

@@ -72,6 +72,7 @@ private:
     bool screenshotAsked_ = false;
     bool jumpHeld_ = false;  // the gamepad's A is holding the jump key
     int lookScene_ = -1;     // the scene the look settings were read for
+    bool captured_ = false;  // the pointer is in relative mode for a look
     double stepMs_ = 0, drawMs_ = 0;
     std::optional<Quality> qualityOverride_;
     std::optional<std::string> savedQuality_;  // the save's value last applied

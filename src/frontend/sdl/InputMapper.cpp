@@ -78,10 +78,20 @@ void InputMapper::MoveLook(const Vec2& delta, std::vector<InputCommand>& out) {
 }
 
 void InputMapper::EndLook(std::vector<InputCommand>& out) {
+    mouseLook_ = false;
+    lookButton_ = -1;
+    mouseLookDelta_ = {0, 0};
     if (!lookActive_) return;
     lookActive_ = false;
-    mouseLook_ = false;
     out.push_back(InputCommand::Finger(kLookFinger, TouchPhase::Ended, lookPos_));
+}
+
+void InputMapper::StartMouseLook(const Vec2& p, std::vector<InputCommand>& out) {
+    if (lookActive_) EndLook(out);
+    mouse_ = p;
+    mouseLook_ = true;
+    lookButton_ = 0;
+    StartLook(p, out);
 }
 
 WindowAction InputMapper::Handle(const SDL_Event& e, std::vector<InputCommand>& out) {
@@ -94,6 +104,8 @@ WindowAction InputMapper::Handle(const SDL_Event& e, std::vector<InputCommand>& 
                     out.push_back(InputCommand::Simple(InputCommand::Kind::ReleaseAll));
                     leftHeld_ = rightHeld_ = false;
                     lookActive_ = mouseLook_ = false;
+                    lookButton_ = -1;
+                    mouseLookDelta_ = {0, 0};
                     fingers_.clear();
                     return WindowAction::FocusLost;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowAction::FocusGained;
@@ -116,22 +128,28 @@ WindowAction InputMapper::Handle(const SDL_Event& e, std::vector<InputCommand>& 
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return WindowAction::None;
             const Vec2 p = ToPixels(float(e.motion.x), float(e.motion.y));
-            const Vec2 delta = p - mouse_;
-            mouse_ = p;
             if (android) {
+                mouse_ = p;
                 if (leftHeld_) out.push_back(InputCommand::Finger(kMouseFinger, TouchPhase::Moved, p));
                 if (rightHeld_) out.push_back(InputCommand::Finger(kSecondMouseFinger, TouchPhase::Moved, p));
                 return WindowAction::None;
             }
+            if (mouseLook_) {
+                // The pointer is captured: it stays where the look began and
+                // only its movement counts, added up until the frame's Tick.
+                const float sx = float(drawW_) / float(windowW_), sy = float(drawH_) / float(windowH_);
+                mouseLookDelta_ += Vec2(float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy);
+                return WindowAction::None;
+            }
+            mouse_ = p;
             out.push_back(InputCommand::Mouse(p));
-            if (mouseLook_) MoveLook(delta, out);
             return WindowAction::None;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return WindowAction::None;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Vec2 p = ToPixels(float(e.button.x), float(e.button.y));
+            const Vec2 p = mouseLook_ ? mouse_ : ToPixels(float(e.button.x), float(e.button.y));
             mouse_ = p;
             const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
                                : e.button.button == SDL_BUTTON_RIGHT ? 1
@@ -147,15 +165,20 @@ WindowAction InputMapper::Handle(const SDL_Event& e, std::vector<InputCommand>& 
                                                    down ? TouchPhase::Began : TouchPhase::Ended, p));
                 return WindowAction::None;
             }
-            out.push_back(InputCommand::Mouse(p));
+            if (mouseLook_ && button == lookButton_ && !down) {
+                // The game never saw the left press that began this look.
+                const bool left = button == 0;
+                EndLook(out);
+                if (left) return WindowAction::None;
+                out.push_back(InputCommand::Button(button, down));
+                return WindowAction::None;
+            }
+            if (!mouseLook_) out.push_back(InputCommand::Mouse(p));
             out.push_back(InputCommand::Button(button, down));
-            if (button == 1) {
-                if (down && !lookActive_) {
-                    mouseLook_ = true;
-                    StartLook(lastLookCentre_, out);
-                } else if (!down && mouseLook_) {
-                    EndLook(out);
-                }
+            if (button == 1 && down && !lookActive_ && lookAllowed_) {
+                mouseLook_ = true;
+                lookButton_ = 1;
+                StartLook(lastLookCentre_, out);
             }
             return WindowAction::None;
         }
@@ -259,9 +282,17 @@ WindowAction InputMapper::Handle(const SDL_Event& e, std::vector<InputCommand>& 
     }
 }
 
-void InputMapper::Tick(float dt, const Vec2& lookCentre, std::vector<InputCommand>& out) {
+void InputMapper::Tick(float gameStep, const Vec2& lookCentre, std::vector<InputCommand>& out) {
     lastLookCentre_ = lookCentre;
-    if (mouseLook_) return;
+    if (!lookAllowed_) {
+        EndLook(out);
+        return;
+    }
+    if (mouseLook_) {
+        if (gameStep > 0) MoveLook(mouseLookDelta_ * (look.referenceStep / gameStep), out);
+        mouseLookDelta_ = {0, 0};
+        return;
+    }
     Vec2 stick = pad_.rightStick;
     const float len = glm::length(stick);
     if (len <= look.stickDeadZone) {
@@ -271,7 +302,7 @@ void InputMapper::Tick(float dt, const Vec2& lookCentre, std::vector<InputComman
     // Rescale past the dead zone so the turn starts gently.
     stick *= (std::min(len, 1.0f) - look.stickDeadZone) / (1 - look.stickDeadZone) / len;
     if (!lookActive_) StartLook(lookCentre, out);
-    MoveLook(stick * look.stickSpeed * dt, out);
+    MoveLook(stick * look.stickSpeed * look.referenceStep, out);
 }
 
 }  // namespace frontend::sdl

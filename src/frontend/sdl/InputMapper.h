@@ -5,8 +5,14 @@
 //              Esc pauses or resumes);
 //   mouse → pointer position and buttons; with --platform android the left
 //           button is finger 0 and the right button finger 1, as on a phone;
-//   right mouse drag (desktop) and the gamepad's right stick → a drag on the
-//           touch field, scaled by the look sensitivity, optionally inverted;
+//   right mouse drag (desktop), a left drag that starts on the touch field
+//           and the gamepad's right stick → a drag on the touch field, scaled
+//           by the look sensitivity, optionally inverted. The controller turns
+//           by drag x touch speed x frame time, so the mouse's movement is
+//           scaled by the reference step over the frame's step (the same turn
+//           for the same movement at any frame rate) and the stick gives the
+//           same drag every frame (the same turn per second). The pointer is
+//           captured while a look lasts;
 //   touch screen → fingers 10 and up;
 //   gamepad → left stick axes, A pick (or jump when there is nothing to
 //             pick), B drop, Start pause.
@@ -29,8 +35,12 @@ namespace frontend::sdl {
 struct LookSettings {
     float sensitivity = 1;     // multiplies look drags (right mouse, right stick)
     bool invertPitch = false;  // up on the stick or mouse looks down
-    float stickSpeed = 900;    // pixels of drag per second at full stick
+    float stickSpeed = 900;    // pixels of drag per second at full stick, at the reference step
     float stickDeadZone = 0.2f;
+    // The frame step at which a mouse pixel is one pixel of drag: the
+    // controller's touch speed x this is the turn per pixel (a third of a
+    // degree on a desktop).
+    float referenceStep = 1.0f / 60;
 };
 
 // The look settings kept in the player's store: "frontend.lookSensitivity"
@@ -55,13 +65,30 @@ public:
     // the flip to a bottom-left origin.
     void SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
+    // A window point in pixels from the bottom-left of the drawable.
+    platform::Vec2 PixelsOf(int x, int y) const { return ToPixels(float(x), float(y)); }
+
     // Appends the game input for one event; returns what the window should do.
     WindowAction Handle(const SDL_Event& event, std::vector<InputCommand>& out);
 
-    // Once per frame before the step: the stick's look drag and the gamepad
-    // buttons that press on-screen buttons. `lookCentre` is where look drags
-    // start (the touch field's centre), in pixels from the bottom-left.
-    void Tick(float dt, const platform::Vec2& lookCentre, std::vector<InputCommand>& out);
+    // Once per frame before the step: this frame's look drag (the mouse's
+    // movement since the last frame, or the stick's). `gameStep` is the game
+    // time the coming step will advance (0 while paused: the mouse's movement
+    // is dropped, as the camera could not turn by it). `lookCentre` is where
+    // look drags start (the touch field's centre), in pixels from the
+    // bottom-left.
+    void Tick(float gameStep, const platform::Vec2& lookCentre, std::vector<InputCommand>& out);
+
+    // A left press at `p` landed on the touch field (the session knows the
+    // interface): it looks from there instead of pressing.
+    void StartMouseLook(const platform::Vec2& p, std::vector<InputCommand>& out);
+    // Whether the game takes looks now (a touch field is shown and game time
+    // runs). When it stops, a look ends and the pointer is let go at the next
+    // Tick: menus and panels get a free pointer.
+    void SetLookAllowed(bool allowed) { lookAllowed_ = allowed; }
+    // Whether the pointer should be captured (hidden and held in the window).
+    bool capturing() const { return mouseLook_; }
+    bool looking() const { return lookActive_; }
 
     // Gamepad A and B went down since the last ClearPresses (the session finds
     // the buttons they press; A jumps when no pick button is shown).
@@ -85,6 +112,9 @@ private:
     // Look drag by the right mouse button or the right stick.
     bool lookActive_ = false;
     bool mouseLook_ = false;
+    bool lookAllowed_ = true;
+    int lookButton_ = -1;             // the mouse button holding the look
+    platform::Vec2 mouseLookDelta_{0, 0};  // window pixels moved since the last Tick
     platform::Vec2 lookPos_{0, 0};
     platform::Vec2 lastLookCentre_{640, 360};
     std::map<std::int64_t, int> fingers_;  // SDL finger id → our finger id

@@ -42,9 +42,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = "OpenGL 3.3 or newer is needed";
         return nullptr;
     }
-    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
-        platform::log::Info("vsync is not available: {}", SDL_GetError());
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.vsync) {
+        win->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+        if (!win->vsync_) win->openingNote_ = std::string("vsync is not available: ") + SDL_GetError();
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
     win->fullscreen_ = options.fullscreen;
     if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) win->glRenderer_ = r;
     return win;
@@ -66,6 +69,14 @@ int Window::drawableHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return h;
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24)
+        return mode.refresh_rate;
+    return 60;
 }
 
 void Window::SetFullscreen(bool on) {

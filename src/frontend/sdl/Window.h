@@ -37,6 +37,13 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void Swap();
     SDL_Window* handle() const { return window_; }
+    // Whether swaps wait for the display. Without it the runner paces frames itself.
+    bool vsync() const { return vsync_; }
+    // The display's refresh rate in Hz, or 60 when it does not say.
+    int refreshRate() const;
+    // What the window had to say while opening (vsync refused), for the log
+    // once it has its file.
+    const std::string& openingNote() const { return openingNote_; }
     const std::string& glRenderer() const { return glRenderer_; }
 
 private:
@@ -44,7 +51,9 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    bool vsync_ = false;
     std::string glRenderer_;
+    std::string openingNote_;
 };
 
 }  // namespace frontend::sdl

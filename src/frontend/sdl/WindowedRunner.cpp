@@ -86,6 +86,8 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     }
     platform::log::Info("window open: {}x{}, {} ({} video)", window->drawableWidth(), window->drawableHeight(),
                         window->glRenderer(), SDL_GetCurrentVideoDriver());
+    // Said now rather than while opening, so it reaches the log file as well.
+    if (!window->openingNote().empty()) platform::log::Info("{}", window->openingNote());
 
     // The session's GL objects must go before the window's context does.
     auto sessionPtr = std::make_unique<GameSession>(*world, *window);
@@ -109,11 +111,17 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
     // A screenshot run steps at the fixed rate, so the same options give the same picture.
     const bool fixedStep = !windowOptions.screenshot.empty();
     const float fixedDt = 1.0f / float(std::max(1, options.fps));
+    // Without vsync the swap returns at once: pace the frames to the display's
+    // rate instead of drawing (and heating) as fast as the machine can.
+    const double frameBudget = window->vsync() || fixedStep ? 0.0 : 1.0 / double(window->refreshRate());
+    if (frameBudget > 0)
+        platform::log::Info("frames paced to {} per second without vsync", window->refreshRate());
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
     int code = 0;
     long stepped = 0;
     for (long frame = 0;; ++frame) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         if (!session.PollEvents()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = float(double(now - last) / freq);
@@ -140,6 +148,10 @@ int RunWindowed(const frontend::RunOptions& options, const WindowOptions& window
             }
         }
         if (world->app.quitRequested() || lastFrame) break;
+        if (frameBudget > 0) {
+            const double spent = double(SDL_GetPerformanceCounter() - frameStart) / freq;
+            if (spent < frameBudget) SDL_Delay(Uint32((frameBudget - spent) * 1000.0));
+        }
     }
     recorder.Close();
     world->store().Save();

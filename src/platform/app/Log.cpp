@@ -13,11 +13,31 @@ struct LogState {
     std::mutex mutex;
     std::shared_ptr<spdlog::logger> logger;
     std::vector<LogCapture*> captures;
+    std::filesystem::path file;  // the log file being written, if any
 };
 
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// The previous run's log is kept as nightlight.log.1, so a player can send
+// the log of the run that went wrong after starting the game again. A new
+// world of the same run (the next level of an autoplay) writes on.
+bool KeepPreviousLog(const std::filesystem::path& file) {
+    {
+        std::lock_guard lock(State().mutex);
+        if (State().file == file) return false;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    std::filesystem::path previous = file;
+    previous += ".1";
+    std::filesystem::rename(file, previous, ec);
+    if (ec)
+        fmt::print(stderr, "[warning] cannot keep the previous log as {}: {}\n", previous.string(),
+                   ec.message());
+    return true;
 }
 
 std::shared_ptr<spdlog::logger> MakeLogger(const std::filesystem::path& dataDir, bool console) {
@@ -30,9 +50,10 @@ std::shared_ptr<spdlog::logger> MakeLogger(const std::filesystem::path& dataDir,
     if (!dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
+        const bool fresh = KeepPreviousLog(dataDir / "nightlight.log");
         try {
             auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-                (dataDir / "nightlight.log").string(), /*truncate=*/true);
+                (dataDir / "nightlight.log").string(), /*truncate=*/fresh);
             file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
             sinks.push_back(file);
         } catch (const spdlog::spdlog_ex& e) {
@@ -52,13 +73,16 @@ std::shared_ptr<spdlog::logger> MakeLogger(const std::filesystem::path& dataDir,
 void Init(const std::filesystem::path& dataDir, bool console) {
     auto logger = MakeLogger(dataDir, console);
     std::lock_guard lock(State().mutex);
+    if (State().logger) State().logger->flush();
     State().logger = std::move(logger);
+    State().file = dataDir.empty() ? std::filesystem::path() : dataDir / "nightlight.log";
 }
 
 void Shutdown() {
     std::lock_guard lock(State().mutex);
     if (State().logger) State().logger->flush();
     State().logger = MakeLogger({}, true);
+    State().file.clear();
 }
 
 void Write(Level level, std::string_view message) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's log: information, warning and error lines to the console and to
-// nightlight.log in the data directory. Tests attach a LogCapture to read what
+// nightlight.log in the data directory (the previous run's is kept as
+// nightlight.log.1). Tests attach a LogCapture to read what
 // was logged.
 #include <filesystem>
 #include <mutex>

@@ -3,6 +3,8 @@
 #if defined(NL_HAVE_SDL)
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "frontend/sdl/InputMapper.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
@@ -29,6 +31,14 @@ SDL_Event Motion(int x, int y) {
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
+    return e;
+}
+// A move by (dx, dy) window points, as a captured pointer reports it.
+SDL_Event MotionBy(int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
     return e;
 }
 SDL_Event ButtonEv(Uint8 button, bool down, int x, int y) {
@@ -141,14 +151,107 @@ TEST(InputMapper, RightDragLooksThroughTheTouchFieldWithSensitivityAndInversion)
     EXPECT_EQ(press[2].id, InputMapper::kLookFinger);
     EXPECT_EQ(press[2].phase, TouchPhase::Began);
     EXPECT_EQ(press[2].position, Vec2(750, 250));
-    // Ten points right and ten up: twenty right and twenty down after scaling and inversion.
-    auto drag = Feed(m, Motion(510, 240));
-    ASSERT_EQ(drag.size(), 2u);
-    EXPECT_EQ(drag[1].phase, TouchPhase::Moved);
-    EXPECT_EQ(drag[1].position, Vec2(770, 230));
+    EXPECT_TRUE(m.capturing());
+    // Ten points right and ten up in two moves: nothing until the frame, then
+    // twenty right and twenty down after scaling and inversion (at the
+    // reference step one point is one pixel of drag).
+    EXPECT_TRUE(Feed(m, MotionBy(4, -4)).empty());
+    EXPECT_TRUE(Feed(m, MotionBy(6, -6)).empty());
+    tick.clear();
+    m.Tick(m.look.referenceStep, {750, 250}, tick);
+    ASSERT_EQ(tick.size(), 1u);
+    EXPECT_EQ(tick[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(tick[0].position, Vec2(770, 230));
     auto release = Feed(m, ButtonEv(SDL_BUTTON_RIGHT, false, 510, 240));
-    ASSERT_EQ(release.size(), 3u);
-    EXPECT_EQ(release[2].phase, TouchPhase::Ended);
+    ASSERT_EQ(release.size(), 2u);
+    EXPECT_EQ(release[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(release[1].kind, K::MouseButton);
+    EXPECT_FALSE(m.capturing());
+}
+
+// The controller turns by drag x touch speed x frame time, so the same mouse
+// movement must give the same turn whatever the frame rate, and a held stick
+// the same turn per second.
+TEST(InputMapper, LookTurnsTheSameAtEveryFrameRate) {
+    constexpr float kTouchSpeed = 20;  // the controller's, on a desktop
+    // The turn the controller makes of the look finger's drags, frame by frame.
+    struct Turn {
+        Vec2 at{0, 0};
+        float degrees = 0;
+        void Add(const std::vector<InputCommand>& out, float step) {
+            for (const auto& c : out) {
+                if (c.phase == TouchPhase::Moved) degrees += (c.position.x - at.x) * kTouchSpeed * step;
+                at = c.position;
+            }
+        }
+    };
+    for (const float step : {1.0f / 144, 1.0f / 20}) {
+        SCOPED_TRACE(1 / step);
+        InputMapper m;
+        m.SetWindowSize(1280, 720, 1280, 720);
+        std::vector<InputCommand> out;
+        Turn mouse;
+        mouse.Add(Feed(m, ButtonEv(SDL_BUTTON_RIGHT, true, 100, 100)), step);
+        // 288 points to the right, spread over a quarter of a second of frames.
+        const int frames = int(std::lround(0.25f / step));
+        for (int i = 0; i < frames; ++i) {
+            Feed(m, MotionBy(288 * (i + 1) / frames - 288 * i / frames, 0));
+            out.clear();
+            m.Tick(step, {900, 360}, out);
+            mouse.Add(out, step);
+        }
+        EXPECT_NEAR(mouse.degrees, 96, 0.1f);  // a third of a degree per point
+        Feed(m, ButtonEv(SDL_BUTTON_RIGHT, false, 100, 100));
+
+        // Full right stick for a second.
+        Feed(m, Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+        Turn stick;
+        for (int i = 0; i < int(std::lround(1 / step)); ++i) {
+            out.clear();
+            m.Tick(step, {900, 360}, out);
+            stick.Add(out, step);
+        }
+        EXPECT_NEAR(stick.degrees, m.look.stickSpeed * m.look.referenceStep * kTouchSpeed, 0.5f);
+    }
+}
+
+// Menus and panels get the pointer back: a look ends when the game stops
+// taking it (no touch field, or the game paused), and a new one cannot start.
+TEST(InputMapper, ALookEndsAndThePointerIsFreeWhenTheGameStopsTakingIt) {
+    InputMapper m;
+    m.SetWindowSize(1280, 720, 1280, 720);
+    std::vector<InputCommand> out;
+    Feed(m, ButtonEv(SDL_BUTTON_RIGHT, true, 100, 100));
+    ASSERT_TRUE(m.capturing());
+    Feed(m, MotionBy(10, 0));
+    m.SetLookAllowed(false);
+    m.Tick(1.0f / 60, {900, 360}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(m.capturing());
+    // The pointer moves the mouse again, and the right button does not look.
+    auto moved = Feed(m, Motion(200, 200));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].kind, K::MousePosition);
+    Feed(m, ButtonEv(SDL_BUTTON_RIGHT, false, 200, 200));
+    auto press = Feed(m, ButtonEv(SDL_BUTTON_RIGHT, true, 200, 200));
+    EXPECT_EQ(press.size(), 2u) << "a look began while the game takes none";
+    EXPECT_FALSE(m.capturing());
+
+    // A left press the session found on the touch field looks from there and
+    // never reaches the game as a click.
+    Feed(m, ButtonEv(SDL_BUTTON_RIGHT, false, 200, 200));
+    m.SetLookAllowed(true);
+    out.clear();
+    m.StartMouseLook({1000, 300}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].phase, TouchPhase::Began);
+    EXPECT_EQ(out[0].position, Vec2(1000, 300));
+    EXPECT_TRUE(m.capturing());
+    auto up = Feed(m, ButtonEv(SDL_BUTTON_LEFT, false, 640, 360));
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(m.capturing());
 }
 
 TEST(InputMapper, AndroidTurnsMouseButtonsIntoFingers) {
@@ -214,7 +317,7 @@ TEST(InputMapper, GamepadSticksButtonsAndRightStickLook) {
     EXPECT_EQ(tick[0].phase, TouchPhase::Began);
     EXPECT_EQ(tick[0].position, Vec2(600, 300));
     EXPECT_EQ(tick[1].phase, TouchPhase::Moved);
-    EXPECT_NEAR(tick[1].position.x, 600 + m.look.stickSpeed * 0.1f, 0.5f);
+    EXPECT_NEAR(tick[1].position.x, 600 + m.look.stickSpeed * m.look.referenceStep, 0.5f);
     EXPECT_FLOAT_EQ(tick[1].position.y, 300);
     tick.clear();
     Feed(m, Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0));

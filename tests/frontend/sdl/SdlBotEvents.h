@@ -141,11 +141,11 @@ public:
         Vec2 stick{0, 0};
         if (looking_) {
             // The mapper turns a stick held past its dead zone into a drag of
-            // (length - dead zone) / (1 - dead zone) x speed x frame time, so
+            // (length - dead zone) / (1 - dead zone) x speed x the reference step, so
             // this is the stick that gives the bot's drag; just past the dead
             // zone keeps the finger on the field without moving it.
             const LookSettings& look = session.mapper().look;
-            const float perFrame = look.stickSpeed * look.sensitivity * kSdlBotStep;
+            const float perFrame = look.stickSpeed * look.sensitivity * look.referenceStep;
             const float wanted = glm::length(lookDrag_);
             const float share = std::min(1.0f, wanted / perFrame);
             const Vec2 dir = wanted > 1e-4f ? lookDrag_ / wanted : Vec2(1, 0);

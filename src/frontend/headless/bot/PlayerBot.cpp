@@ -348,8 +348,12 @@ Vec3 PlayerBot::CameraOffset(const platform::World& world) {
 bool PlayerBot::AimSolution(const Vec3& offset, const Vec3& root, const Vec3& point, float& yaw,
                       float& pitch, float& reach) {
     const Vec3 d = point - root;
-    yaw = glm::degrees(std::atan2(d.x, d.z));
-    const float h = glm::length(Vec2(d.x, d.z));
+    // A camera over the shoulder looks along a line `offset.x` to the side of
+    // the root: turn so that line, not the root's own, passes the point.
+    const float flat = glm::length(Vec2(d.x, d.z));
+    if (flat <= std::abs(offset.x) + 0.05f) return false;
+    yaw = glm::degrees(std::atan2(d.x, d.z) - std::asin(offset.x / flat));
+    const float h = std::sqrt(flat * flat - offset.x * offset.x);
     const float r = std::sqrt(h * h + d.y * d.y);
     if (r < 0.3f || std::abs(offset.y) >= r) return false;
     pitch = glm::degrees(std::asin(offset.y / r) - std::atan2(d.y, h));
