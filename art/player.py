@@ -44,7 +44,7 @@ EYES = (0.02, 0.02, 0.025)
 LIPS = (0.62, 0.30, 0.26)
 
 # ---- motion ----
-RUN_SPEED = 6.0     # units a second: the controller's walking speed
+RUN_SPEED = 6.0     # units a second at the clip's own pace; the animator plays a cycle a second, for the controller's 4
 RUN_FRAMES = 20     # one cycle, two steps
 STANCE = 0.2        # share of the cycle a foot is on the ground
 LEG_LENGTH = HIP_HEIGHT - ANKLE_HEIGHT

@@ -120,9 +120,9 @@ TEST(PlayerStoryWalk, KeysDragAndJumpOnDesktop) {
     EXPECT_EQ(run.start.yaw, 0.0f);
     EXPECT_EQ(run.start.pitch, 12.0f);
 
-    // One second forward at 6 units a second.
+    // One second forward at the walking speed.
     const Sample& walked = run.At(85);
-    EXPECT_NEAR(walked.position.z, 1.5f, 0.15f);
+    EXPECT_NEAR(walked.position.z, run.start.position.z + run.tpc->speed, 0.15f);
     EXPECT_NEAR(walked.position.x, 0, 0.02f);
     EXPECT_LT(Gap(walked.heading, 0), 0.5f);
 
@@ -140,7 +140,7 @@ TEST(PlayerStoryWalk, KeysDragAndJumpOnDesktop) {
 
     // Half a second back down the hallway, then the jump.
     const Sample& back = run.At(298);
-    EXPECT_NEAR(back.position.z, walked.position.z - 3, 0.15f);
+    EXPECT_NEAR(back.position.z, walked.position.z - run.tpc->speed * 0.5f, 0.15f);
     EXPECT_NEAR(back.position.x, 0, 0.02f);
     float apex = back.position.y;
     bool leftGround = false;
@@ -181,7 +181,7 @@ TEST(PlayerStoryWalk, JoystickAndDragOnAndroid) {
     EXPECT_EQ(run.tpc->touchSpeed, 3.0f);
 
     const Sample& walked = run.At(85);
-    EXPECT_NEAR(walked.position.z, 1.5f, 0.15f);
+    EXPECT_NEAR(walked.position.z, run.start.position.z + run.tpc->speed, 0.15f);
     EXPECT_NEAR(walked.position.x, 0, 0.02f);
 
     const Sample& turned = run.At(195);
@@ -192,7 +192,7 @@ TEST(PlayerStoryWalk, JoystickAndDragOnAndroid) {
     // Right of a camera at 30 degrees is 120 degrees: +x and a little -z.
     const Sample& end = run.samples.back();
     const Vec3 moved = end.position - turned.position;
-    EXPECT_NEAR(std::hypot(moved.x, moved.z), 1.5f, 0.1f);
+    EXPECT_NEAR(std::hypot(moved.x, moved.z), run.tpc->speed * 0.25f, 0.1f);
     EXPECT_LT(Gap(glm::degrees(std::atan2(moved.x, moved.z)), 120), 1.0f);
     EXPECT_LT(Gap(end.heading, 30), 0.5f);
     EXPECT_NEAR(end.pitch, 12, 1e-4f);

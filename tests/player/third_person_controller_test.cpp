@@ -36,7 +36,7 @@ namespace math = platform::math;
 constexpr float kFrame = 1.0f / 60;
 constexpr float kGravity = -15;  // the prefab's values
 constexpr float kJumpHeight = 0.8f;
-constexpr float kSpeed = 3.5f;
+constexpr float kSpeed = 4;
 
 float Heading(const platform::Transform& t) {
     return math::ToEuler(t.rotation()).y;
