@@ -61,6 +61,11 @@ const Panel kPanels[] = {
     {game::scenes::Story, "Canvas/PausePanel", true},
     {game::scenes::Story, "Canvas/LevelCompletePanel", true},
     {game::scenes::Story, "Canvas/GameCompletePanel", true},
+    // The phone calls' captions, on their levels' own canvases.
+    {game::scenes::Story, "Canvas/PhoneText", false},
+    {game::scenes::Story, "Levels/Level0/CallCanvas/CallSubtitle", false},
+    {game::scenes::Story, "Levels/Level10/CallCanvas/CallSubtitle", false},
+    {game::scenes::Story, "Levels/Level12/CallCanvas/CallSubtitle", false},
     {game::scenes::Night, "", false},
     {game::scenes::Night, "Canvas/PlayerControls/InteractButton", false},
     {game::scenes::Night, "Canvas/PlayerControls/BroomButton", false},
@@ -167,6 +172,7 @@ protected:
 TEST_P(ScreenLayout, NothingOfTheGameLiesUnderAnAdOrOffTheScreen) {
     const Shape shape = GetParam();
     int loaded = -1;
+    std::vector<platform::GameObject*> shown;
     for (const Panel& p : kPanels) {
         if (p.scene != loaded) {
             ASSERT_TRUE(world.LoadSceneIndexNow(p.scene)) << p.scene;
@@ -179,12 +185,18 @@ TEST_P(ScreenLayout, NothingOfTheGameLiesUnderAnAdOrOffTheScreen) {
             for (platform::GameObject* o : world.AllObjects())
                 if (Path(*o) == p.path && !o->destroyPending()) panel = o;
             ASSERT_NE(panel, nullptr) << p.path;
-            panel->SetActive(true);
+            // Shown with whatever holds it (a level's root), as in play.
+            for (platform::Transform* t = &panel->transform(); t; t = t->parent())
+                if (!t->gameObject().activeSelf()) {
+                    t->gameObject().SetActive(true);
+                    shown.push_back(&t->gameObject());
+                }
             world.Step(0);
         }
         for (const std::string& f : Faults(panel, p.bigBanner))
             ADD_FAILURE() << "scene " << p.scene << ": " << f;
-        if (panel) panel->SetActive(false);
+        for (platform::GameObject* o : shown) o->SetActive(false);
+        shown.clear();
     }
 }
 

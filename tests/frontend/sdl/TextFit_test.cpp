@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/PortraitLayout.h"
 #include "ui/RuntimeTextLocalization.h"
 
 namespace frontend::sdl {
@@ -100,10 +102,15 @@ protected:
 };
 
 TEST_F(TextFit, EveryTextFitsItsElementInEveryLanguage) {
+    // The reference landscape screen and a portrait phone, where the canvas is
+    // narrow and texts wrap into more lines.
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     platform::World world;
     platform::InstallFacilities(world);
-    world.app.screenWidth = 1920;
-    world.app.screenHeight = 1080;
+    world.app.screenWidth = width;
+    world.app.screenHeight = height;
+    world.app.safeArea = {0, 0, float(width), float(height)};
     world.SetBuildList({"scenes/startup.json", "scenes/menu.json", "scenes/story.json",
                         "scenes/night.json", "scenes/seasonal.json", "scenes/prank.json"});
     auto& strings = loc::Localization::Of(world);
@@ -113,6 +120,8 @@ TEST_F(TextFit, EveryTextFitsItsElementInEveryLanguage) {
     for (int scene = game::scenes::Menu; scene <= game::scenes::Prank; ++scene) {
         ASSERT_TRUE(world.LoadSceneIndexNow(scene)) << scene;
         world.Step(1.0f / 60);
+        // Hidden panels are measured where they will stand when shown.
+        for (auto* layout : world.FindObjectsOfType<PortraitLayout>(true)) layout->Apply();
         for (platform::GameObject* o : world.AllObjects()) {
             auto* text = o->GetComponent<platform::ui::Text>();
             auto* event = o->GetComponent<loc::LocalizeStringEvent>();
@@ -176,6 +185,7 @@ TEST_F(TextFit, EveryTextFitsItsElementInEveryLanguage) {
         }
     }
     EXPECT_GT(checked, 0);
+    }
 }
 
 }  // namespace
