@@ -1,7 +1,10 @@
 // The shipped seasonal scene and its bot: each layout has as many places as
 // decorations and no basket under a mark; every door is shut at first; the
 // bot, through the same entry point as `nightlight --autoplay seasonal`,
-// opens the mode from the menu of a fresh install and fills every place.
+// opens the mode from the menu of a fresh install and fills every place, in
+// either layout.
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,12 +15,14 @@
 #include "frontend/headless/AutoplayBot.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "platform/app/Log.h"
+#include "platform/data/Json.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/World.h"
 #include "seasonal/ChristmasModeDoorController.h"
 #include "seasonal/ChristmasModeLevelController.h"
 #include "seasonal/ChristmasModeObjectPlace.h"
 #include "support/TempFiles.h"
+#include "support/WorldSteps.h"
 
 namespace {
 
@@ -121,6 +126,61 @@ TEST(SeasonalAutoplay, OutOfTimeItSaysHowFarItGot) {
     EXPECT_NE(err.str().find("not decorated within 1 s of game time: 0 of 10 places filled"),
               std::string::npos)
         << err.str();
+}
+
+// The other layout (kitchen, nursery, bedroom and hallway), switched on the
+// way the designer's test switch does it with the living-room one off: the
+// bot reaches every one of its places too.
+TEST(SeasonalAutoplay, TheBedroomsLayoutIsDecoratedToo) {
+    testsupport::TempFolder dir;
+    frontend::RunOptions options;
+    options.dataDir = dir.path();
+    auto world = frontend::CreateGameWorld(options);
+    ASSERT_TRUE(world);
+    std::vector<std::string> build = world->buildList();
+    ASSERT_GT(build.size(), static_cast<std::size_t>(game::scenes::Seasonal));
+    std::string error;
+    std::optional<platform::data::Json> read = platform::data::ParseJsonFile(
+        world->assetsDir() / build[static_cast<std::size_t>(game::scenes::Seasonal)], error);
+    ASSERT_TRUE(read) << error;
+    platform::data::Json scene = *read;
+    bool switched = false;
+    std::function<void(platform::data::Json&)> patch = [&](platform::data::Json& object) {
+        if (object.value("id", "") == "layout0") object["active"] = false;
+        if (object.contains("components"))
+            for (auto& c : object["components"])
+                if (c.value("type", "") == "ChristmasModeLevelController") {
+                    c["testLevelBool"] = true;
+                    c["testLevelIndex"] = 1;
+                    switched = true;
+                }
+        if (object.contains("children"))
+            for (auto& child : object["children"]) patch(child);
+    };
+    for (auto& object : scene["objects"]) patch(object);
+    ASSERT_TRUE(switched);
+    build[static_cast<std::size_t>(game::scenes::Seasonal)] = dir.Write("seasonal.json", scene.dump()).string();
+    world->SetBuildList(build);
+
+    frontend::AutoplayOptions autoplay;
+    autoplay.mode = "seasonal";
+    autoplay.timeLimit = 300;
+    std::ostringstream out, err;
+    autoplay.out = &out;
+    autoplay.err = &err;
+    frontend::AutoplayDriver bot(autoplay, testsupport::kFrameStep);
+    auto state = frontend::AutoplayDriver::State::Running;
+    for (long frame = 0; frame < 60L * 400 && state == frontend::AutoplayDriver::State::Running; ++frame) {
+        state = bot.Tick(*world);
+        if (state == frontend::AutoplayDriver::State::Running) world->Step(testsupport::kFrameStep);
+    }
+    EXPECT_EQ(state, frontend::AutoplayDriver::State::Done) << bot.failure() << "\n" << out.str();
+    EXPECT_NE(out.str().find("every place filled: 10 decorations in "), std::string::npos) << out.str();
+    const platform::GameObject* bedrooms = world->Find("LayoutBedrooms");
+    ASSERT_NE(bedrooms, nullptr);
+    EXPECT_TRUE(bedrooms->activeInHierarchy());
+    const platform::GameObject* living = world->Find("LayoutLiving");
+    EXPECT_TRUE(!living || !living->activeInHierarchy());
 }
 
 }  // namespace
