@@ -9,12 +9,16 @@
 #include "core/GameState.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/Game.h"
+#include "night/CamrigController.h"
 #include "night/Dialogue.h"
 #include "night/NewModeLevelController.h"
 #include "night/TextController.h"
 #include "platform/app/Log.h"
 #include "platform/localization/Localization.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/scene/World.h"
 #include "player/ThirdPersonController.h"
 #include "story/GameManager.h"
@@ -145,6 +149,49 @@ TEST_F(NightScene, EveryPathMarkerCanBeWalkedToFromTheStart) {
                 << "the marker of " << owner << " at (" << goal.x << ", " << goal.z << ") is off the floor";
         }
     }
+}
+
+// A camera tour shows the player where the night's things are: every tour
+// camera looks at its thing from near enough to make it out, with nothing
+// solid in between.
+TEST_F(NightScene, EveryTourCameraSeesWhatItShows) {
+    int cameras = 0;
+    for (int night = 0; night < kNights; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        ASSERT_NE(Open(night), nullptr);
+        world_->Step(1.0f / 60);
+        auto& physics = world_->Facility<platform::PhysicsWorld>();
+        for (const CamrigController* tour : world_->FindObjectsOfType<CamrigController>(true)) {
+            const platform::Transform* holder = tour->transform().parent();
+            if (!holder || !holder->gameObject().activeInHierarchy()) continue;  // another night's
+            for (const auto& camera : tour->cameras) {
+                ASSERT_TRUE(camera);
+                const auto* vcam = camera->GetComponent<platform::camera::VirtualCamera>();
+                ASSERT_TRUE(vcam && vcam->lookAt) << camera->name;
+                const platform::Transform& thing = *vcam->lookAt;
+                // Shown or not yet (a night's parts appear with its recipe), the thing's own
+                // collider may be missing from the ray; what else it meets is in the way.
+                ++cameras;
+                const platform::Vec3 from = camera->transform().position();
+                const platform::Vec3 to = thing.position() + vcam->lookAtOffset;
+                const float distance = glm::distance(from, to);
+                EXPECT_LT(distance, 5.0f) << camera->name << " is too far from " << thing.gameObject().name;
+                const platform::Ray ray{from, glm::normalize(to - from)};
+                for (const platform::RaycastHit& hit :
+                     physics.RaycastAll(ray, distance, platform::kDefaultRaycastLayers,
+                                        platform::QueryTriggerInteraction::Ignore)) {
+                    const platform::Transform* struck = hit.transform();
+                    if (!struck || struck == &thing || struck->IsChildOf(thing) || thing.IsChildOf(*struck)) break;
+                    // A point inside a thing (the time machine's spot) is seen by its outside.
+                    if (glm::distance(hit.point, to) < 1.0f) break;
+                    ADD_FAILURE() << camera->name << " looks at " << thing.gameObject().name << " through "
+                                  << struck->gameObject().name << " (" << hit.distance << " of " << distance << " m)";
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cameras, 0);
 }
 
 }  // namespace
