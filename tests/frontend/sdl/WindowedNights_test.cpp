@@ -1,0 +1,111 @@
+// Nights 1 to 3 played to their end in a real 1280x720 window, each from the
+// start-up scene through the menu's night grid with the earlier nights
+// already won, with nothing but window-system events (keyboard and mouse):
+// the interface of each night works under the window's own input mapping
+// and drawing. With NL_SHOTS_DIR set, a picture is kept a second after each
+// new mission step and every ten seconds, to look at what a player sees.
+// Built only with the windowed front end.
+#if defined(NL_HAVE_SDL)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/GameState.h"
+#include "frontend/headless/AutoplayBot.h"
+#include "frontend/headless/HeadlessRunner.h"
+#include "frontend/sdl/DisplaySupport.h"
+#include "frontend/sdl/GameSession.h"
+#include "frontend/sdl/SdlBotEvents.h"
+#include "frontend/sdl/TestWindow.h"
+#include "frontend/sdl/UiRenderer.h"
+#include "frontend/sdl/WindowedRunner.h"
+#include "night/TextController.h"
+#include "platform/scene/World.h"
+#include "platform/storage/PersistedStore.h"
+#include "support/TempFiles.h"
+
+namespace frontend::sdl {
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+class WindowedNight : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowedNight, IsWonWithTheKeyboardAndMouse) {
+    NL_NEED_DISPLAY();
+    const int night = GetParam();
+    const testsupport::TempFolder dir;
+    const char* shotsDir = std::getenv("NL_SHOTS_DIR");
+
+    RunOptions o;
+    o.dataDir = dir.path();
+    o.scene = 0;
+    auto world = CreateWindowedWorld(o);
+    ASSERT_TRUE(world);
+    world->store().SetInt(game::keys::NightIndex, night);  // the earlier nights are won
+    std::string error;
+    auto window = nltest::OpenTestWindow(kW, kH, error);
+    ASSERT_TRUE(window) << error;
+    bool won = false;
+    std::string failure;
+    {
+        GameSession session(*world, *window);
+        ASSERT_TRUE(session.Init(error)) << error;
+        SdlEvents events(*world, *window, Device::KeyboardMouse);
+        AutoplayOptions ao;
+        ao.mode = "night";
+        ao.firstLevel = ao.lastLevel = night;
+        std::ostringstream lines, reasons;
+        ao.out = &lines;
+        ao.err = &reasons;
+        AutoplayDriver bot(ao, kSdlBotStep, &events);
+        int step = -1;
+        long stepFrame = -1, lastShot = 0;
+        for (long frame = 0; frame < 60L * 600; ++frame) {
+            const auto state = bot.Tick(*world);
+            if (state == AutoplayDriver::State::Failed) {
+                failure = bot.failure();
+                break;
+            }
+            if (state == AutoplayDriver::State::Done) {
+                won = true;
+                break;
+            }
+            events.EndFrame(session);
+            ASSERT_TRUE(session.PollEvents());
+            session.Frame(kSdlBotStep);
+            session.Present();
+            if (!shotsDir) continue;
+            if (const auto* text = world->FindObjectOfType<TextController>(); text && text->nightMissionIndex != step) {
+                step = text->nightMissionIndex;
+                stepFrame = frame;
+            }
+            const bool afterStep = frame == stepFrame + 60;
+            if (afterStep || frame - lastShot >= 600) {
+                lastShot = frame;
+                session.SaveScreenshot(std::filesystem::path(shotsDir) /
+                                       fmt::format("night{}-{:05}-step{}.png", night, frame, step));
+            }
+        }
+        EXPECT_GT(events.keyEvents, 0);
+        EXPECT_GT(events.mouseDrags, 0);
+        EXPECT_GT(session.view().ui().textsDrawn(), 0);
+    }
+    ASSERT_TRUE(won) << failure;
+    EXPECT_EQ(world->store().GetInt(game::keys::NightIndex, 0), night + 1);
+    world.reset();
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Nights, WindowedNight, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Night" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace frontend::sdl
+
+#endif  // NL_HAVE_SDL
