@@ -43,6 +43,7 @@ GameObject* World::CreateDormant(std::string name) {
 }
 
 void World::DeleteTree(GameObject* object) {
+    ++structureVersion_;
     for (Transform* child : std::vector<Transform*>(object->transform().children()))
         DeleteTree(&child->gameObject());
     object->transform().DetachFromParent();
@@ -69,6 +70,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::Attach(GameObject* root, SceneId scene, Transform* parent) {
+    ++structureVersion_;
     std::function<void(GameObject&)> mark = [&](GameObject& o) {
         o.attached_ = true;
         o.scene_ = scene;
@@ -332,6 +334,7 @@ void World::OnComponentEnabledChanged(Component& c) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    ++structureVersion_;
     if (!c.owner_->attached_ || !c.owner_->activeInHierarchy()) return;
     c.awoken_ = true;
     SafeCall(c, "Awake", [&] { c.Awake(); });
@@ -339,6 +342,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnParentChanged(GameObject& object, Transform* oldParent) {
+    ++structureVersion_;
     if (!object.attached_) return;
     Transform* parent = object.transform().parent();
     if (!oldParent && parent) roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
@@ -448,6 +452,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+    ++structureVersion_;
     if (c.enabledCalled_) DisableComponent(c);
     routines_.StopOwnedBy(c.handleId());
     if (c.awoken_) {

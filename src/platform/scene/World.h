@@ -91,6 +91,9 @@ public:
     // Every live object in hierarchy order, active or not.
     std::vector<GameObject*> AllObjects() const;
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Grows whenever an object joins or leaves the tree, moves in it, or gains
+    // or loses a component: a list found by a walk stays good while it holds.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // ---- scenes ------------------------------------------------------------
     // Scene files by build index, relative to the assets folder.
@@ -207,6 +210,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> live_;  // enabled components; null holes until compaction
     bool liveHoles_ = false;
+    std::uint64_t structureVersion_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -103,7 +103,7 @@ protected:
     }
     std::vector<GameObject*> ClosedDoors(platform::World& world) override {
         std::vector<GameObject*> out;
-        for (NewModeDoorController* d : world.FindObjectsOfType<NewModeDoorController>()) {
+        for (NewModeDoorController* d : doors_.Active(world)) {
             GameObject& o = d->gameObject();
             const auto* box = o.GetComponent<platform::BoxCollider>();
             if (box && box->enabled() && o.layer == NewModeInteractController::kInteractableLayer && !d->isFridge)
@@ -247,7 +247,7 @@ private:
         const bool broom = Shown(mgr_->broomButton), vacuum = Shown(mgr_->vacuumButton);
 
         // The fridge first: what it holds cannot be reached while it is shut.
-        for (NewModeDoorController* d : world.FindObjectsOfType<NewModeDoorController>()) {
+        for (NewModeDoorController* d : doors_.Active(world)) {
             const auto* box = d->GetComponent<platform::BoxCollider>();
             if (d->isFridge && box && box->enabled() && Usable(d->gameObject())) return Use(world, d->gameObject());
         }
@@ -370,6 +370,7 @@ private:
     float bakedUntil_ = 0;
     std::string lastText_;
     Approach main_;
+    SceneComponents<NewModeDoorController> doors_;
 };
 
 std::string CheckNightOptions(const AutoplayOptions& o) {

@@ -11,6 +11,7 @@
 // A mode's bot derives from PlayerBot, says where its scene keeps the player,
 // the touch field and the cross-hair (the virtual hooks below), and decides
 // each frame what to walk to, aim at and press.
+#include <cstdint>
 #include <iosfwd>
 #include <limits>
 #include <optional>
@@ -59,6 +60,36 @@ bool Shown(const platform::Ref<T>& c) {
 // World-space centre and half extents of an object's first box collider.
 bool BoxOf(const GameObject& o, Vec3& centre, Vec3& half);
 Vec3 AimPointOf(const GameObject& o);
+
+// The scene's components of one kind, as FindObjectsOfType gives them, walked
+// for again only when the tree changed: the bots ask every tick, and a walk of
+// every object each time was a large part of an autoplay.
+template <class T>
+class SceneComponents {
+public:
+    std::vector<T*> Active(platform::World& world) {
+        if (world_ != &world || version_ != world.structureVersion() || !found_) {
+            all_.clear();
+            // Inactive ones too, so one switched on later needs no new walk.
+            for (T* t : world.FindObjectsOfType<T>(true)) all_.emplace_back(t);
+            world_ = &world;
+            version_ = world.structureVersion();
+            found_ = true;
+        }
+        std::vector<T*> out;
+        for (const platform::Ref<T>& ref : all_)
+            if (T* t = ref.get(); t && !t->destroyPending() && !t->gameObject().destroyPending() &&
+                                  t->gameObject().activeInHierarchy())
+                out.push_back(t);
+        return out;
+    }
+
+private:
+    std::vector<platform::Ref<T>> all_;
+    const platform::World* world_ = nullptr;
+    std::uint64_t version_ = 0;
+    bool found_ = false;
+};
 
 // Walking up to one thing and aiming at it (or throwing into it).
 struct Approach {

@@ -51,7 +51,7 @@ protected:
     }
     std::vector<GameObject*> ClosedDoors(platform::World& world) override {
         std::vector<GameObject*> closed;
-        for (auto* door : world.FindObjectsOfType<ChristmasModeDoorController>())
+        for (auto* door : doors_.Active(world))
             if (door->boxCollider && door->boxCollider->enabled())
                 closed.push_back(&door->gameObject());
         return closed;
@@ -81,6 +81,8 @@ private:
     platform::Ref<GameObject> carried_;  // held last frame
     platform::Ref<GameObject> aimFor_;   // the place chosen for what is held
     Approach main_;
+    SceneComponents<ChristmasModeDoorController> doors_;
+    mutable SceneComponents<ChristmasModeObjectPlace> baskets_;  // Baskets() is const
 };
 
 Outcome SeasonalBot::Tick(platform::World& world) {
@@ -122,7 +124,7 @@ std::vector<GameObject*> SeasonalBot::Marks(platform::World& world) const {
 
 std::vector<GameObject*> SeasonalBot::Baskets(platform::World& world) const {
     std::vector<GameObject*> out;
-    for (auto* zone : world.FindObjectsOfType<ChristmasModeObjectPlace>())
+    for (auto* zone : baskets_.Active(world))
         out.push_back(&zone->gameObject());
     return out;
 }

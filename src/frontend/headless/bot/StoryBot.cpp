@@ -99,6 +99,7 @@ private:
     platform::Ref<GameObject> lastCarried_;
     Goal lastGoal_;
     Approach main_;  // the mission's next thing
+    SceneComponents<DoorController> doors_;
 };
 
 // ---- the frame --------------------------------------------------------------------
@@ -324,7 +325,7 @@ Goal StoryBot::Decide(platform::World& world) {
 // The doors the story's hands can open that are shut now.
 std::vector<GameObject*> StoryBot::ClosedDoors(platform::World& world) {
     std::vector<GameObject*> closed;
-    for (DoorController* door : world.FindObjectsOfType<DoorController>()) {
+    for (DoorController* door : doors_.Active(world)) {
         GameObject& o = door->gameObject();
         auto* anim = o.GetComponent<platform::animation::Animator>();
         const auto* hinge = o.GetComponent<DoorHinge>();
