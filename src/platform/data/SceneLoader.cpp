@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -54,6 +55,41 @@ std::optional<Json> ParseOrFail(const std::string& text, const std::string& file
     return json;
 }
 
+// Parsed files by path, kept while their text stays the same: the story scene
+// and its prefabs are read again at every level load. Loads run on any
+// thread, so the cache is locked; the trees in it are never changed.
+class ParseCache {
+public:
+    // A broken file throws the loader's Failure and is not kept.
+    std::shared_ptr<const Json> Parse(const std::string& file, const std::string& text) {
+        {
+            std::lock_guard lock(mutex_);
+            if (auto it = entries_.find(file); it != entries_.end() && it->second.text == text)
+                return it->second.json;
+        }
+        auto json = ParseOrFail(text, file);
+        auto shared = std::make_shared<const Json>(std::move(*json));
+        std::lock_guard lock(mutex_);
+        if (entries_.size() >= kMaxEntries) entries_.clear();  // tools that read many files
+        entries_[file] = Entry{text, shared};
+        return shared;
+    }
+
+private:
+    static constexpr std::size_t kMaxEntries = 64;
+    struct Entry {
+        std::string text;
+        std::shared_ptr<const Json> json;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+std::shared_ptr<const Json> ParseCached(const std::string& file, const std::string& text) {
+    static ParseCache cache;
+    return cache.Parse(file, text);
+}
+
 // Reads one prefab and, recursively, the prefabs it uses.
 void CollectPrefabs(const Json& object, const std::string& file, const std::filesystem::path& assetsDir,
                     SceneSource& out, std::vector<std::string>& stack);
@@ -70,11 +106,11 @@ void LoadPrefab(const std::string& path, const std::string& fromFile, const std:
     const auto full = assetsDir / path;
     std::string text;
     if (!ReadText(full, text)) Fail(fromFile, "", "prefab", "cannot open prefab '" + path + "'");
-    auto json = ParseOrFail(text, full.string());
+    auto json = ParseCached(full.string(), text);
     if (!json->is_object() || !json->contains("root") || !(*json)["root"].is_object())
         Fail(full.string(), "", "", "a prefab file must be an object with a \"root\" object");
     out.texts[full.string()] = std::move(text);
-    out.prefabs[path] = *json;
+    out.prefabs[path] = json;
     stack.push_back(path);
     CollectPrefabs((*json)["root"], full.string(), assetsDir, out, stack);
     stack.pop_back();
@@ -146,7 +182,7 @@ public:
             if (prefab == source_.prefabs.end()) Fail(file, path, "prefab", "prefab '" + prefabPath + "' was not read");
             const std::string prefabFile = (source_.assetsDir / prefabPath).string();
             const std::string innerPrefix = id.empty() ? idPrefix + "#" + std::to_string(++anonymous_) + "/" : id + "/";
-            object = BuildObject(prefab->second["root"], prefabFile, parentPath, innerPrefix, depth + 1);
+            object = BuildObject((*prefab->second)["root"], prefabFile, parentPath, innerPrefix, depth + 1);
             ApplyCommon(*object, j, file, path);
             if (auto o = j.find("overrides"); o != j.end()) ApplyOverrides(*object, *o, file, path, innerPrefix, depth);
         } else {
@@ -406,7 +442,7 @@ bool ParseScene(const std::filesystem::path& file, const std::filesystem::path& 
     try {
         std::string text;
         if (!ReadText(file, text)) Fail(file.string(), "", "", "cannot open scene file");
-        auto json = ParseOrFail(text, file.string());
+        auto json = ParseCached(file.string(), text);
         if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array())
             Fail(file.string(), "", "", "a scene file must be an object with an \"objects\" list");
         out.name = json->contains("name") && (*json)["name"].is_string() ? (*json)["name"].get<std::string>()
@@ -414,7 +450,7 @@ bool ParseScene(const std::filesystem::path& file, const std::filesystem::path& 
         out.texts[file.string()] = std::move(text);
         std::vector<std::string> stack;
         for (const Json& object : (*json)["objects"]) CollectPrefabs(object, file.string(), assetsDir, out, stack);
-        out.root = std::move(*json);
+        out.root = std::move(json);
         return true;
     } catch (const Failure& f) {
         error = f.error;
@@ -425,7 +461,7 @@ bool ParseScene(const std::filesystem::path& file, const std::filesystem::path& 
 bool BuildScene(World& world, const SceneSource& source, std::vector<GameObject*>& roots, LoadError& error) {
     Builder builder(world, source);
     try {
-        for (const Json& object : source.root["objects"])
+        for (const Json& object : (*source.root)["objects"])
             builder.BuildObject(object, source.file.string(), "", "", 0);
         builder.ResolveRefs(source.texts);
     } catch (const Failure& f) {
@@ -451,7 +487,7 @@ GameObject* BuildPrefab(World& world, const std::string& prefabPath, LoadError& 
     Builder builder(world, source);
     GameObject* root = nullptr;
     try {
-        root = builder.BuildObject(source.prefabs[prefabPath]["root"], source.file.string(), "", "", 0);
+        root = builder.BuildObject((*source.prefabs[prefabPath])["root"], source.file.string(), "", "", 0);
         builder.ResolveRefs(source.texts);
     } catch (const Failure& f) {
         error = f.error;

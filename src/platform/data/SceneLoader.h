@@ -20,6 +20,7 @@
 // it and nothing of the file enters the scene.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,13 +44,15 @@ struct LoadError {
     std::string ToString() const;
 };
 
-// A scene file and every prefab it uses, read and parsed (any thread).
+// A scene file and every prefab it uses, read and parsed (any thread). The
+// parsed trees are shared with the parse cache: a file whose text has not
+// changed since it was last parsed is not parsed again.
 struct SceneSource {
     std::string name;
     std::filesystem::path file;
     std::filesystem::path assetsDir;
-    Json root;
-    std::map<std::string, Json> prefabs;       // by path relative to the assets folder
+    std::shared_ptr<const Json> root;
+    std::map<std::string, std::shared_ptr<const Json>> prefabs;  // by path relative to the assets folder
     std::map<std::string, std::string> texts;  // raw text by file, for line numbers
     std::optional<LoadError> error;
 };

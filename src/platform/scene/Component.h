@@ -25,9 +25,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame hooks a type leaves alone mark themselves, so the World stops
+    // calling them: most components have one of the three or none.
+    virtual void FixedUpdate() { noHooks_ |= kFixedUpdateHook; }
+    virtual void Update() { noHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { noHooks_ |= kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -73,7 +75,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
-    int liveIndex_ = -1;          // slot in the World's update list
+    static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    unsigned char noHooks_ = 0;  // frame hooks found not overridden
+    int hookIndex_[3] = {-1, -1, -1};  // slots in the World's per-hook lists
 };
 
 }  // namespace platform

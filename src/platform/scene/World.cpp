@@ -294,21 +294,32 @@ void World::DeactivateTree(GameObject& object) {
         DeactivateTree(child->gameObject());
 }
 
+namespace {
+constexpr unsigned char kHookBits[3] = {1, 2, 4};  // Component::k*Hook by list
+}  // namespace
+
 void World::EnableComponent(Component& c) {
     c.enabledCalled_ = true;
-    c.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(&c);
+    for (int h = 0; h < 3; ++h) {
+        if (c.noHooks_ & kHookBits[h]) continue;
+        c.hookIndex_[h] = static_cast<int>(hookLists_[h].size());
+        hookLists_[h].push_back(&c);
+    }
     if (!c.started_) pendingStart_.push_back(&c);
     SafeCall(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void World::DisableComponent(Component& c) {
     c.enabledCalled_ = false;
-    if (c.liveIndex_ >= 0 && c.liveIndex_ < static_cast<int>(live_.size()) && live_[c.liveIndex_] == &c) {
-        live_[c.liveIndex_] = nullptr;
-        liveHoles_ = true;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<Component*>& list = hookLists_[h];
+        const int i = c.hookIndex_[h];
+        if (i >= 0 && i < static_cast<int>(list.size()) && list[i] == &c) {
+            list[i] = nullptr;
+            liveHoles_ = true;
+        }
+        c.hookIndex_[h] = -1;
     }
-    c.liveIndex_ = -1;
     routines_.StopOwnedBy(c.handleId());
     SafeCall(c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -373,25 +384,36 @@ void World::RunPendingStarts() {
                         pendingStart_.end());
 }
 
-void World::RunUpdates(void (Component::*hook)(), const char* what) {
-    const std::size_t count = live_.size();
+void World::RunUpdates(int hook, void (Component::*call)(), const char* what) {
+    // Components enabled by a hook wait for the next pass, as before.
+    std::vector<Component*>& list = hookLists_[hook];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || !c->started_) continue;
-        SafeCall(*c, what, [&] { (c->*hook)(); });
+        SafeCall(*c, what, [&] { (c->*call)(); });
+        if ((c->noHooks_ & kHookBits[hook]) && list[i] == c) {
+            // The base hook ran: nothing to call here again.
+            list[i] = nullptr;
+            c->hookIndex_[hook] = -1;
+            liveHoles_ = true;
+        }
     }
 }
 
 void World::CompactLive() {
     if (!liveHoles_) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (!live_[i]) continue;
-        live_[out] = live_[i];
-        live_[out]->liveIndex_ = static_cast<int>(out);
-        ++out;
+    for (int h = 0; h < 3; ++h) {
+        std::vector<Component*>& list = hookLists_[h];
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) continue;
+            list[out] = list[i];
+            list[out]->hookIndex_[h] = static_cast<int>(out);
+            ++out;
+        }
+        list.resize(out);
     }
-    live_.resize(out);
     liveHoles_ = false;
 }
 
@@ -667,7 +689,7 @@ void World::Step(float dt) {
         time.inFixedTimeStep = true;
         const float frameDelta = time.deltaTime;
         time.deltaTime = time.fixedDeltaTime;
-        RunUpdates(&Component::FixedUpdate, "FixedUpdate");
+        RunUpdates(0, &Component::FixedUpdate, "FixedUpdate");
         for (auto& s : subsystems_) s->FixedStep(*this, time.fixedDeltaTime);
         time.deltaTime = frameDelta;
         time.inFixedTimeStep = false;
@@ -677,11 +699,11 @@ void World::Step(float dt) {
 
     for (auto& s : subsystems_) s->PointerEvents(*this);
     RunPendingStarts();
-    RunUpdates(&Component::Update, "Update");
+    RunUpdates(1, &Component::Update, "Update");
     routines_.Tick(time);
     RunInvokes();
     for (auto& s : subsystems_) s->Tweens(*this);
-    RunUpdates(&Component::LateUpdate, "LateUpdate");
+    RunUpdates(2, &Component::LateUpdate, "LateUpdate");
     for (auto& s : subsystems_) s->LateFrame(*this);
     ProcessDestroys();
     ProcessSceneLoad();

@@ -191,7 +191,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
-    void RunUpdates(void (Component::*hook)(), const char* what);
+    void RunUpdates(int hook, void (Component::*call)(), const char* what);
     void RunInvokes();
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
@@ -208,7 +208,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unordered_map<const GameObject*, std::size_t> objectIndex_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> live_;  // enabled components; null holes until compaction
+    // Enabled components by frame hook (fixed, frame, late), in the order they
+    // were enabled; a component leaves a list once its hook proves empty.
+    // Null holes until compaction.
+    std::vector<Component*> hookLists_[3];
     bool liveHoles_ = false;
     std::uint64_t structureVersion_ = 0;
     std::vector<Ref<Component>> pendingStart_;

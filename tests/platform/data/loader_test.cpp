@@ -196,3 +196,43 @@ TEST(SceneLoader, InstantiatePrefabAtRunTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parsed files are kept between loads: a scene or prefab edited on disk must
+// still be read as it is now, and a file broken since must fail.
+TEST(SceneLoader, AFileChangedSinceTheLastLoadIsReadAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / "nl-reparse";
+    std::filesystem::create_directories(dir / "prefabs");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    };
+    const std::string scene = R"({"objects": [{"name": "A"}, {"prefab": "prefabs/p.json"}]})";
+    write("s.json", scene);
+    write("prefabs/p.json", R"({"root": {"name": "First"}})");
+    platform::WorldConfig config;
+    config.assetsDir = dir;
+    World world(config);
+    ASSERT_TRUE(world.LoadSceneFile(dir / "s.json"));
+    EXPECT_NE(world.Find("First"), nullptr);
+    ASSERT_TRUE(world.LoadSceneFile(dir / "s.json"));  // unchanged: the same objects again
+    EXPECT_NE(world.Find("A"), nullptr);
+    EXPECT_NE(world.Find("First"), nullptr);
+
+    write("prefabs/p.json", R"({"root": {"name": "Second"}})");
+    write("s.json", R"({"objects": [{"name": "B"}, {"prefab": "prefabs/p.json"}]})");
+    ASSERT_TRUE(world.LoadSceneFile(dir / "s.json"));
+    EXPECT_EQ(world.Find("A"), nullptr);
+    EXPECT_NE(world.Find("B"), nullptr);
+    EXPECT_EQ(world.Find("First"), nullptr);
+    EXPECT_NE(world.Find("Second"), nullptr);
+
+    write("prefabs/p.json", R"({"root": {"name": )");
+    platform::log::LogCapture log;
+    EXPECT_FALSE(world.LoadSceneFile(dir / "s.json"));
+    EXPECT_TRUE(log.Contains(platform::log::Level::Error, "p.json"));
+    EXPECT_NE(world.Find("Second"), nullptr);  // the old scene stays
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

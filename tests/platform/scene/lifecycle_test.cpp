@@ -148,6 +148,50 @@ TEST(Lifecycle, DestroyDuringIterationKeepsTheFrameConsistent) {
     EXPECT_EQ(j.calls, (std::vector<std::string>{"R1.Update", "R2.Update", "R3.Update"}));
 }
 
+// Components with only some of the frame hooks: the World stops calling the
+// hooks a type leaves alone, and must keep calling the ones it has, in the
+// order the components were enabled, however often they are switched.
+struct HookJournal {
+    std::vector<std::string> calls;
+};
+class UpdateOnly : public platform::Component {
+public:
+    HookJournal* j = nullptr;
+    std::string label;
+    void Update() override { j->calls.push_back(label + ".Update"); }
+};
+class LateOnly : public platform::Component {
+public:
+    HookJournal* j = nullptr;
+    std::string label;
+    void LateUpdate() override { j->calls.push_back(label + ".LateUpdate"); }
+};
+
+TEST(Lifecycle, FrameHooksAComponentHasKeepTheirOrderWhenItIsSwitched) {
+    HookJournal j;
+    World world;
+    auto add = [&](auto* c, const char* label) {
+        c->j = &j;
+        c->label = label;
+        return c;
+    };
+    auto* a = add(world.CreateObject("A")->AddComponent<UpdateOnly>(), "A");
+    add(world.CreateObject("B")->AddComponent<LateOnly>(), "B");
+    add(world.CreateObject("C")->AddComponent<UpdateOnly>(), "C");
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    j.calls.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(j.calls, (std::vector<std::string>{"A.Update", "C.Update", "B.LateUpdate"}));
+    a->SetEnabled(false);
+    world.Step(kFrame);
+    a->SetEnabled(true);
+    a->gameObject().SetActive(false);
+    a->gameObject().SetActive(true);
+    j.calls.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(j.calls, (std::vector<std::string>{"C.Update", "A.Update", "B.LateUpdate"}));
+}
+
 TEST(Lifecycle, StaleReferenceThrowsAndIsLoggedNotFatal) {
     World world;
     platform::log::LogCapture log;
