@@ -3,6 +3,7 @@
 // Awake (once, when the object is first active), OnEnable, Start (once, before
 // the first Update), then FixedUpdate / Update / LateUpdate each frame, and
 // OnDisable / OnDestroy on the way out. Game components override what they need.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ public:
     Component() = default;
     ~Component() override = default;
 
+    // Components come from slabs of their own, packed together away from the
+    // objects, so a frame's walk over the hooks reads memory in order rather
+    // than one page per component.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -38,7 +45,9 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
-    World& world() const;
+    // Kept here, not read through the object: hooks reach the world every
+    // frame, and the object's memory is a cache miss away.
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -70,6 +79,7 @@ private:
     friend class GameObject;
 
     GameObject* owner_ = nullptr;
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

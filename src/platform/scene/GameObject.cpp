@@ -24,6 +24,7 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->world_ = &world_;
     components_.push_back(std::move(component));
     world_.OnComponentAdded(*c);
     return c;

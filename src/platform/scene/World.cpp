@@ -109,6 +109,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
                 continue;
             }
             clone->owner_ = to;
+            clone->world_ = this;
             clone->enabled_ = c->enabled();
             remap.map[c.get()] = clone.get();
             created.push_back(clone.get());
