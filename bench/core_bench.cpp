@@ -19,14 +19,20 @@ public:
 
 NL_REGISTER_COMPONENT(Spinner) { t.Field("speed", &Spinner::speed); }
 
-void BM_FrameOf10kObjects(benchmark::State& state) {
+// One frame of N objects with one updating component each; the cost per
+// object should not grow with N.
+void BM_FrameOfObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     platform::World world;
-    for (int i = 0; i < 10000; ++i) world.CreateObject("O")->AddComponent<Spinner>();
+    for (int i = 0; i < n; ++i) world.CreateObject("O")->AddComponent<Spinner>();
     world.Step(1.0f / 60);
     for (auto _ : state) world.Step(1.0f / 60);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameOf10kObjects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfObjects)->ArgName("objects")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 std::filesystem::path WriteLargeScene(int objects) {
     const auto file = std::filesystem::temp_directory_path() / "nightlight-bench-scene.json";

@@ -1,6 +1,16 @@
 // Navmesh cost for a house-sized level: building it from the scene's boxes,
-// and one path query across the house.
+// getting it back for geometry built before (memory, then the cache file),
+// and path queries between the rooms (nearest points, the polygon path and
+// its corners), ours beside Detour's own calls on the same mesh in the same run.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
 #include <benchmark/benchmark.h>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshCollector.h"
@@ -18,13 +28,116 @@ void BM_NavMeshBuildHouse(benchmark::State& state) {
     platform::World world;
     bench::BuildHouse(world);
     const NavMeshSource source = CollectSceneGeometry(world);
+    int polygons = 0;
     for (auto _ : state) {
         Navigation nav;
         benchmark::DoNotOptimize(nav.Build(source));
+        polygons = nav.polygonCount();
     }
     state.counters["triangles"] = source.triangleCount();
+    state.counters["polygons"] = polygons;
 }
 BENCHMARK(BM_NavMeshBuildHouse)->Unit(benchmark::kMillisecond);
+
+// The same house again (a level reloaded): the mesh kept in memory.
+void BM_NavMeshSameHouseAgain(benchmark::State& state) {
+    platform::World world;
+    bench::BuildHouse(world);
+    const NavMeshSource source = CollectSceneGeometry(world);
+    Navigation nav;
+    nav.Build(source);
+    for (auto _ : state) {
+        nav.Clear();
+        benchmark::DoNotOptimize(nav.Build(source));
+    }
+}
+BENCHMARK(BM_NavMeshSameHouseAgain)->Unit(benchmark::kMillisecond);
+
+// The house at the next launch: the mesh read from the cache file.
+void BM_NavMeshHouseFromCacheFile(benchmark::State& state) {
+    platform::log::Init({}, /*console=*/false);
+    platform::World world;
+    bench::BuildHouse(world);
+    const NavMeshSource source = CollectSceneGeometry(world);
+    const auto dir = std::filesystem::temp_directory_path() / "nightlight-bench-navmesh-cache";
+    std::filesystem::remove_all(dir);
+    {
+        Navigation first;
+        first.cacheDir = dir;
+        first.Build(source);
+    }
+    for (auto _ : state) {
+        Navigation nav;
+        nav.cacheDir = dir;
+        benchmark::DoNotOptimize(nav.Build(source));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_NavMeshHouseFromCacheFile)->Unit(benchmark::kMillisecond);
+
+// From near the middle of every room to near the middle of every other one:
+// 132 queries through up to five doorways.
+std::vector<std::pair<Vec3, Vec3>> RoomPairs() {
+    std::vector<Vec3> rooms;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 3; ++r)
+            rooms.push_back({-10 + (c + 0.5f) * 5 + 0.3f, 0, -8 + (r + 0.5f) * 16.0f / 3 + 0.2f});
+    std::vector<std::pair<Vec3, Vec3>> pairs;
+    for (const Vec3& a : rooms)
+        for (const Vec3& b : rooms)
+            if (&a != &b) pairs.emplace_back(a, b);
+    return pairs;
+}
+
+// Detour's calls as we make them, on the same tile data: nearest polygons,
+// the polygon path, its corners.
+struct RawDetour {
+    dtNavMesh* nav = dtAllocNavMesh();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtQueryFilter filter;
+
+    explicit RawDetour(const std::vector<unsigned char>& tile) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        std::copy(tile.begin(), tile.end(), data);
+        nav->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA);
+        query->init(nav, 2048);
+    }
+    ~RawDetour() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(nav);
+    }
+    int Path(const Vec3& from, const Vec3& to) {
+        const float ext[3] = {1, 2, 1};
+        dtPolyRef s = 0, e = 0, polys[512], refs[256];
+        float sp[3], ep[3], corners[256 * 3];
+        unsigned char flags[256];
+        int n = 0, nc = 0;
+        query->findNearestPoly(&from.x, ext, &filter, &s, sp);
+        query->findNearestPoly(&to.x, ext, &filter, &e, ep);
+        query->findPath(s, e, sp, ep, &filter, polys, &n, 512);
+        query->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256);
+        return nc;
+    }
+};
+
+template <class F>
+void TimeQueries(benchmark::State& state, F&& query) {
+    const auto pairs = RoomPairs();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (const auto& [a, b] : pairs) {
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(query(a, b));
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(pairs.size()));
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
 
 void BM_NavMeshPathQueryHouse(benchmark::State& state) {
     platform::World world;
@@ -32,17 +145,30 @@ void BM_NavMeshPathQueryHouse(benchmark::State& state) {
     Navigation nav;
     nav.Build(CollectSceneGeometry(world));
     NavMeshPath path;
-    // Corner room to corner room, through several doorways.
-    const Vec3 from{-9, 0, -7}, to{9, 0, 7};
-    if (!nav.CalculatePath(from, to, path) || path.status != NavMeshPathStatus::PathComplete)
-        state.SkipWithError("no complete path across the house");
-    for (auto _ : state) {
-        nav.CalculatePath(from, to, path);
-        benchmark::DoNotOptimize(path.corners.data());
+    int corners = 0, incomplete = 0;
+    for (const auto& [a, b] : RoomPairs()) {
+        if (!nav.CalculatePath(a, b, path) || path.status != NavMeshPathStatus::PathComplete)
+            ++incomplete;
+        corners += static_cast<int>(path.corners.size());
     }
+    if (incomplete) state.SkipWithError("a room cannot be reached from another");
+    TimeQueries(state, [&](const Vec3& a, const Vec3& b) {
+        nav.CalculatePath(a, b, path);
+        return path.corners.size();
+    });
     state.counters["polygons"] = nav.polygonCount();
-    state.counters["corners"] = static_cast<double>(path.corners.size());
+    state.counters["corners"] = corners;  // over the 132 paths
 }
-BENCHMARK(BM_NavMeshPathQueryHouse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavMeshPathQueryHouse)->Unit(benchmark::kMillisecond);
+
+void BM_NavMeshPathQueryHouse_Detour(benchmark::State& state) {
+    platform::World world;
+    bench::BuildHouse(world);
+    Navigation nav;
+    nav.Build(CollectSceneGeometry(world));
+    RawDetour raw(nav.TileData());
+    TimeQueries(state, [&](const Vec3& a, const Vec3& b) { return raw.Path(a, b); });
+}
+BENCHMARK(BM_NavMeshPathQueryHouse_Detour)->Unit(benchmark::kMillisecond);
 
 }  // namespace

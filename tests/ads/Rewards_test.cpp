@@ -29,6 +29,11 @@ protected:
         platform::ui::Text* slipperLabel;
     };
     // The prank scene's bar on a later start of the mode: two empty objects, the reward panel open.
+    // (GCC 12's optimiser sees an impossible memcpy overlap in the name's assignment.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     Prank MakePrankScene() {
         Prank p{};
         world->store().SetString("once", "true");
@@ -53,6 +58,9 @@ protected:
         }
         return p;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 };
 
 }  // namespace

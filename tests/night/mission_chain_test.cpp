@@ -379,8 +379,9 @@ TEST(NightChains, EveryStepOfEveryNightSwitchesExactlyWhatItsTableSays) {
             EXPECT_EQ(n.s.Plays("chain-knock") - knocks, want.knock ? 1 : 0);
             EXPECT_EQ(n.text->nightMissionIndex, row.step + 1);
             EXPECT_EQ(n.PathIndex(row.night), want.path ? kPathStart + 1 : kPathStart);
-            if (want.path)
+            if (want.path) {
                 EXPECT_EQ(n.finder->destination.get(), &n.paths[row.night][kPathStart + 1]->transform());
+            }
             n.s.Frames(3);
             EXPECT_EQ(n.Entry(), "night_" + std::to_string(row.night) + "_" + std::to_string(row.step));
             EXPECT_EQ(n.Title(), "0") << "the title waits 0.1 s";
@@ -433,11 +434,18 @@ TEST(NightChains, TheFirstNightReportsFifteenDesignEventsAndTheOthersNone) {
             n.s.Frames(1);
         }
         n.text->UpdateMissionText();
-        if (step == 6) EXPECT_TRUE(n.outlines[0][1]->enabled());
-        if (step == 7) EXPECT_FALSE(n.outlines[0][1]->enabled());
-        if (step == 9) EXPECT_FALSE(n.outlines[1][0]->enabled());
-        if (step == 12)
+        if (step == 6) {
+            EXPECT_TRUE(n.outlines[0][1]->enabled());
+        }
+        if (step == 7) {
+            EXPECT_FALSE(n.outlines[0][1]->enabled());
+        }
+        if (step == 9) {
+            EXPECT_FALSE(n.outlines[1][0]->enabled());
+        }
+        if (step == 12) {
             for (auto* o : n.outlines[1]) EXPECT_TRUE(o->enabled());
+        }
     }
     EXPECT_FALSE(log.Contains(Level::Error, "TextController")) << "a swept piece is no scene error";
     std::vector<std::string> want;

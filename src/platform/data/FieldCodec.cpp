@@ -67,9 +67,18 @@ std::string RefIdOf(const Json& j) {
     return id;
 }
 
+// GCC 12 at -O2 and above sees a memcpy of "9223372036854775810 or more bytes"
+// in the string concatenation below (a known false positive of its string code).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 Json WriteRef(const Handled* target) {
     if (!target) return nullptr;
     return Json{{"ref", "#" + std::to_string(target->handleId().index)}};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace platform::data

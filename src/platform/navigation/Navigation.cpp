@@ -250,6 +250,13 @@ int Navigation::polygonCount() const {
     return count;
 }
 
+std::vector<unsigned char> Navigation::TileData() const {
+    if (!mesh_) return {};
+    for (const auto& [key, data] : memoryCache_)
+        if (key == sourceHash_) return data;
+    return {};
+}
+
 void Navigation::Clear() {
     mesh_.reset();
     sourceHash_ = 0;

@@ -63,6 +63,9 @@ public:
     // Changes with every build or clear; agents re-plan when it moves.
     int version() const { return version_; }
     int polygonCount() const;
+    // Detour's tile data of the current mesh (empty without one), for tools
+    // and for measuring Detour on its own.
+    std::vector<unsigned char> TileData() const;
 
     // A walkable path between two points. The start and end snap to the
     // nearest point of the mesh within `queryExtents`. True for a complete or

@@ -49,7 +49,9 @@ TEST(RigSolvers, TwoBoneReachesWhatItCanAndStretchesTowardsTheRestWithoutFlippin
         EXPECT_NEAR(glm::distance(elbow, hand), 1, 1e-4f);
         const Vec3 u = glm::normalize(c.target);
         const Vec3 side = hint - u * glm::dot(hint, u);
-        if (glm::length(side) > 1e-3f) EXPECT_GE(glm::dot(elbow, side), -1e-4f);
+        if (glm::length(side) > 1e-3f) {
+            EXPECT_GE(glm::dot(elbow, side), -1e-4f);
+        }
     }
 }
 
