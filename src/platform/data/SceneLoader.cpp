@@ -86,8 +86,10 @@ private:
 };
 
 std::shared_ptr<const Json> ParseCached(const std::string& file, const std::string& text) {
-    static ParseCache cache;
-    return cache.Parse(file, text);
+    // Never destroyed: a background load may still be parsing while the
+    // process exits.
+    static ParseCache* cache = new ParseCache;
+    return cache->Parse(file, text);
 }
 
 // Reads one prefab and, recursively, the prefabs it uses.
