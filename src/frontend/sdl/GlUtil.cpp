@@ -108,6 +108,15 @@ Renderbuffer MakeRenderbuffer() {
     return Renderbuffer(id);
 }
 
+void UploadLevels(const platform::render::Texture& texture, GLint format) {
+    for (std::size_t i = 0; i < texture.levels.size(); ++i) {
+        const auto& level = texture.levels[i];
+        glTexImage2D(GL_TEXTURE_2D, GLint(i), format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.levels.size()) - 1);
+}
+
 Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps, bool srgb) {
     Texture t = MakeTexture();
     glBindTexture(GL_TEXTURE_2D, t.get());
@@ -126,12 +135,7 @@ Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool
     platform::render::Texture image;
     image.levels.push_back({width, height, std::vector<std::uint8_t>(pixels, pixels + std::size_t(width) * height * 4)});
     platform::render::BuildMipmaps(image);
-    for (std::size_t i = 0; i < image.levels.size(); ++i) {
-        const auto& level = image.levels[i];
-        glTexImage2D(GL_TEXTURE_2D, GLint(i), format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.rgba.data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(image.levels.size()) - 1);
+    UploadLevels(image, format);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
 }

@@ -9,6 +9,10 @@
 
 #include "platform/math/Math.h"
 
+namespace platform::render {
+class Texture;
+}
+
 namespace frontend::sdl {
 
 class Program {
@@ -89,5 +93,9 @@ Renderbuffer MakeRenderbuffer();
 // An RGBA8 texture from memory (rows top to bottom), mipmapped and repeating;
 // `srgb` when it holds colours to be sampled as linear light.
 Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool mipmaps = true, bool srgb = false);
+
+// Uploads every mip level of `texture` into the bound 2D texture as `format`
+// and caps sampling at the last level.
+void UploadLevels(const platform::render::Texture& texture, GLint format);
 
 }  // namespace frontend::sdl

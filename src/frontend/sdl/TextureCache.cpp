@@ -43,12 +43,7 @@ Texture TextureCache::Upload(const platform::render::Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, t.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLint format = filtering_.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-    for (std::size_t i = 0; i < texture.levels.size(); ++i) {
-        const auto& level = texture.levels[i];
-        glTexImage2D(GL_TEXTURE_2D, GLint(i), format, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     level.rgba.data());
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(texture.levels.size()) - 1);
+    UploadLevels(texture, format);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     ApplyFiltering(t.get());
