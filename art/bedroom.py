@@ -103,8 +103,8 @@ MODELS = {
     "bed_double": bed,
     "nightstand": nightstand,
     "wardrobe_walnut": wardrobe(walnut, oak, brass, "WardrobeWalnut"),
-    "wardrobe_white": wardrobe(Mat("WhitePaint", WHITE_PAINT, 0.5, "textures/wood.png", 1.0),
-                               Mat("WhiteDoor", "#fbf9f4", 0.5, "textures/wood.png", 1.0),
+    "wardrobe_white": wardrobe(Mat("WhitePaint", WHITE_PAINT, 0.5),
+                               Mat("WhiteDoor", "#fbf9f4", 0.5),
                                Mat("Knob", "#e3a9b8", 0.4), "WardrobeWhite"),
     "rug_oval": rug,
 }

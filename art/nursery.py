@@ -32,10 +32,10 @@ CHANGE_W, CHANGE_H, CHANGE_D = 1.0, 0.9, 0.6
 ROCKER_W, ROCKER_SEAT = 0.56, 0.42
 PLAYMAT_W, PLAYMAT_TILES = 2.0, 4
 
-crib_wood = Mat("CribWood", CRIB_WOOD, 0.5, "textures/wood.png", 1.0)
+crib_wood = Mat("CribWood", CRIB_WOOD, 0.5)
 birch = Mat("Birch", BIRCH, 0.55, "textures/wood.png", 1.0)
 oak = Mat("Oak", OAK, 0.55, "textures/wood.png", 1.0)
-paint = Mat("Paint", DRESSER_PAINT, 0.5, "textures/wood.png", 1.0)
+paint = Mat("Paint", DRESSER_PAINT, 0.5)
 knob = Mat("Knob", KNOB_PINK, 0.4)
 
 

@@ -88,11 +88,14 @@ def tint(v, colour):
 
 def wood():
     x, y = grid()
-    warp = noise(2, 3) * 0.08
-    streaks = noise(3, 40)
-    rings = np.sin(2 * np.pi * (6 * y + warp * 10 + noise(2, 2) * 0.6))
+    # Long fine streaks along u, gently wavering rings, a few pores.
+    warp = noise(1, 2) * 0.02
+    streaks = noise(2, 48)
+    fine = noise(4, 90)
+    rings = np.sin(2 * np.pi * (10 * y + warp * 10 + noise(1, 2) * 0.25))
     pores = noise(60, 60)
-    return detail(WOOD_STREAKS * streaks + WOOD_RINGS * np.clip(rings, 0, 1) ** 3 * -1 + 0.03 * pores)
+    v = WOOD_STREAKS * streaks + 0.05 * fine - WOOD_RINGS * np.clip(rings, 0, 1) ** 4 + 0.02 * pores
+    return detail(v)
 
 
 def floorboards():
@@ -101,11 +104,11 @@ def floorboards():
     offset = (board * 0.37) % 1.0
     along = (x + offset) % 1.0
     plank = np.floor((x + offset) * 3) % 3
-    v = wood() + 0.05 * np.sin(board * 2.1 + plank * 1.7)
+    v = wood() + 0.03 * np.sin(board * 2.1 + plank * 1.7)
     edge_y = np.abs((y * BOARDS_ACROSS) % 1.0 - 0.5) > 0.49
     edge_x = np.abs(((along * 3) % 1.0) - 0.5) > 0.497
     v = np.where(edge_y | edge_x, v * BOARD_SEAM, v)
-    return detail(v, 0.92)
+    return detail(v, 0.88)
 
 
 def fabric():
