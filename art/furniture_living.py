@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import Mat, Model, build_all  # noqa: E402
+from kit import Mat, Model, build_all, fabric, legs, wood  # noqa: E402
 
 # Colours (the same family as the room's materials).
 SOFA_BLUE = "#6a84a6"
@@ -43,13 +43,13 @@ TOYBOX_W, TOYBOX_D, TOYBOX_H = 0.8, 0.5, 0.5
 LAMP_SHADE_BOTTOM = 1.5
 RUG_W, RUG_D = 3.0, 2.0
 
-fabric = Mat("Fabric", SOFA_BLUE, 0.95, "textures/fabric.png", 0.5)
-cream = Mat("Cushion", CUSHION_CREAM, 0.95, "textures/fabric.png", 0.5)
-mustard = Mat("CushionMustard", CUSHION_MUSTARD, 0.95, "textures/fabric.png", 0.5)
-rust = Mat("CushionRust", CUSHION_RUST, 0.95, "textures/fabric.png", 0.5)
-armchair_fabric = Mat("Armchair", ARMCHAIR, 0.95, "textures/fabric.png", 0.5)
-oak = Mat("Oak", OAK, 0.6, "textures/wood.png", 1.0)
-walnut = Mat("Walnut", WALNUT, 0.5, "textures/wood.png", 1.0)
+sofa_fabric = fabric("Fabric", SOFA_BLUE)
+cream = fabric("Cushion", CUSHION_CREAM)
+mustard = fabric("CushionMustard", CUSHION_MUSTARD)
+rust = fabric("CushionRust", CUSHION_RUST)
+armchair_fabric = fabric("Armchair", ARMCHAIR)
+oak = wood("Oak", OAK, 0.6)
+walnut = wood("Walnut", WALNUT, 0.5)
 leg = Mat("Leg", DARK_LEG, 0.6)
 screen = Mat("Screen", SCREEN_BLACK, 0.15)
 black = Mat("Plastic", PLASTIC_BLACK, 0.4)
@@ -60,20 +60,18 @@ def sofa():
     m = Model("Sofa")
     hw, hd = SOFA_W / 2, SOFA_D / 2
     # Feet, the base, the back, the arms.
-    for x in (-hw + 0.12, hw - 0.12):
-        for z in (-hd + 0.12, hd - 0.12):
-            m.cylinder((x, 0, z), 0.03, 0.08, leg, sides=8, top=0.025)
-    m.rounded_box((0, 0.2, 0.02), (SOFA_W - 0.1, 0.24, SOFA_D - 0.1), 0.05, fabric)
-    m.rounded_box((0, 0.66, -hd + 0.12), (SOFA_W - 2 * SOFA_ARM_W, 0.84, 0.22), 0.08, fabric, bulge=0.01)
+    legs(m, -hw, hw, -hd, hd, 0.08, 0.03, leg, inset=0.12, top=0.025)
+    m.rounded_box((0, 0.2, 0.02), (SOFA_W - 0.1, 0.24, SOFA_D - 0.1), 0.05, sofa_fabric)
+    m.rounded_box((0, 0.66, -hd + 0.12), (SOFA_W - 2 * SOFA_ARM_W, 0.84, 0.22), 0.08, sofa_fabric, bulge=0.01)
     for s in (-1, 1):
         m.rounded_box((s * (hw - SOFA_ARM_W / 2), SOFA_ARM_H / 2 + 0.04, 0.0),
-                      (SOFA_ARM_W, SOFA_ARM_H - 0.08, SOFA_D), 0.08, fabric)
+                      (SOFA_ARM_W, SOFA_ARM_H - 0.08, SOFA_D), 0.08, sofa_fabric)
     # Two seat cushions and two back cushions, a little puffed.
     inner = SOFA_W - 2 * SOFA_ARM_W
     for s in (-1, 1):
         m.rounded_box((s * inner / 4, SOFA_SEAT_H - 0.07, 0.07), (inner / 2 - 0.02, 0.16, SOFA_D - 0.32), 0.06,
-                      fabric, bulge=0.015)
-        m.rounded_box((s * inner / 4, 0.78, -hd + 0.3), (inner / 2 - 0.04, 0.46, 0.18), 0.07, fabric,
+                      sofa_fabric, bulge=0.015)
+        m.rounded_box((s * inner / 4, 0.78, -hd + 0.3), (inner / 2 - 0.04, 0.46, 0.18), 0.07, sofa_fabric,
                       rot=(-10, 0, 0), bulge=0.02)
     # Scatter cushions.
     m.rounded_box((-inner / 2 + 0.32, 0.66, -hd + 0.45), (0.42, 0.4, 0.13), 0.06, cream, rot=(-12, 8, 0), bulge=0.03)
@@ -85,9 +83,7 @@ def sofa():
 def armchair():
     m = Model("Armchair")
     hw, hd = ARMCHAIR_W / 2, ARMCHAIR_D / 2
-    for x in (-hw + 0.1, hw - 0.1):
-        for z in (-hd + 0.1, hd - 0.1):
-            m.cylinder((x, 0, z), 0.025, 0.1, oak, sides=8, top=0.02)
+    legs(m, -hw, hw, -hd, hd, 0.1, 0.025, oak, inset=0.1, top=0.02)
     m.rounded_box((0, 0.24, 0), (ARMCHAIR_W, 0.28, ARMCHAIR_D), 0.06, armchair_fabric)
     m.rounded_box((0, 0.72, -hd + 0.1), (ARMCHAIR_W, 0.66, 0.2), 0.08, armchair_fabric, bulge=0.01)
     for s in (-1, 1):
@@ -101,9 +97,7 @@ def armchair():
 def tv_stand():
     m = Model("TvStand")
     hw, hd = CABINET_W / 2, CABINET_D / 2
-    for x in (-hw + 0.08, hw - 0.08):
-        for z in (-hd + 0.06, hd - 0.06):
-            m.cylinder((x, 0, z), 0.02, 0.1, leg, sides=8, top=0.015)
+    legs(m, -hw, hw, -hd, hd, 0.1, 0.02, leg, inset=0.08, inset_z=0.06, top=0.015)
     m.slab(-hw, hw, 0.1, CABINET_H, -hd, hd, walnut)
     # Two doors and an open shelf between them, brass knobs.
     for s in (-1, 1):
@@ -124,9 +118,7 @@ def coffee_table():
     m = Model("CoffeeTable")
     hw, hd = COFFEE_W / 2, COFFEE_D / 2
     m.rounded_box((0, COFFEE_H - 0.025, 0), (COFFEE_W, 0.05, COFFEE_D), 0.02, oak)
-    for x in (-hw + 0.07, hw - 0.07):
-        for z in (-hd + 0.07, hd - 0.07):
-            m.cylinder((x, 0, z), 0.022, COFFEE_H - 0.05, oak, sides=8, top=0.03)
+    legs(m, -hw, hw, -hd, hd, COFFEE_H - 0.05, 0.022, oak, inset=0.07, top=0.03)
     m.slab(-hw + 0.07, hw - 0.07, 0.1, 0.12, -hd + 0.07, hd - 0.07, walnut)
     # A magazine and a mug on top.
     m.slab(-0.3, 0.0, COFFEE_H, COFFEE_H + 0.01, -0.15, 0.08, Mat("Magazine", "#3f6e9c", 0.6), rot=(0, 12, 0))

@@ -42,6 +42,16 @@ class Mat:
                 self.alpha)
 
 
+# The house's tileable cloth and wood, drawn at the repeat every room uses
+# for them, so the weave and the grain keep one size from room to room.
+def fabric(name, colour, roughness=0.95, tile=0.5):
+    return Mat(name, colour, roughness, "textures/fabric.png", tile)
+
+
+def wood(name, colour, roughness=0.6):
+    return Mat(name, colour, roughness, "textures/wood.png", 1.0)
+
+
 # ---------------------------------------------------------------- small maths
 
 def add(a, b): return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
@@ -459,8 +469,11 @@ def cupboard(m, x0, x1, y0, y1, z0, z1, body, front, handle, doors=2, drawers=0,
                 m.slab(hx - 0.008, hx + 0.008, hy - 0.06, hy + 0.06, zf1, zf1 + 0.02, handle)
 
 
-def legs(m, x0, x1, z0, z1, height, radius, mat, inset=0.05, top=None, sides=8):
-    """Four round legs under a rectangle, from the floor up to `height`."""
+def legs(m, x0, x1, z0, z1, height, radius, mat, inset=0.05, top=None, sides=8, inset_z=None):
+    """Four round legs under a rectangle, from the floor up to `height`,
+    `inset` in from its sides (`inset_z` from its front and back, when
+    that differs)."""
+    iz = inset if inset_z is None else inset_z
     for x in (x0 + inset, x1 - inset):
-        for z in (z0 + inset, z1 - inset):
+        for z in (z0 + iz, z1 - iz):
             m.cylinder((x, 0, z), radius, height, mat, sides=sides, top=top)

@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import Mat, Model, build_all, cupboard, legs  # noqa: E402
+from kit import Mat, Model, build_all, cupboard, fabric, legs, wood  # noqa: E402
 
 WHITE_ENAMEL = "#eef0ee"
 STEEL = "#a9b0b8"
@@ -42,13 +42,13 @@ steel = Mat("Steel", STEEL, 0.35, metallic=0.7)
 dark_steel = Mat("DarkSteel", DARK_STEEL, 0.4, metallic=0.5)
 glass = Mat("BlackGlass", BLACK_GLASS, 0.1)
 ring = Mat("HobRing", HOB_RING, 0.5)
-front = Mat("UnitFront", UNIT_FRONT, 0.5, "textures/wood.png", 1.0)
+front = wood("UnitFront", UNIT_FRONT, 0.5)
 body = Mat("UnitBody", UNIT_BODY, 0.6)
-worktop = Mat("Worktop", WORKTOP, 0.45, "textures/wood.png", 1.0)
+worktop = wood("Worktop", WORKTOP, 0.45)
 chrome = Mat("Chrome", CHROME, 0.2, metallic=0.9)
-oak = Mat("Oak", TABLE_OAK, 0.55, "textures/wood.png", 1.0)
-chair_paint = Mat("ChairPaint", CHAIR_PAINT, 0.5, "textures/wood.png", 1.0)
-birch = Mat("Birch", HIGH_CHAIR_WOOD, 0.55, "textures/wood.png", 1.0)
+oak = wood("Oak", TABLE_OAK, 0.55)
+chair_paint = wood("ChairPaint", CHAIR_PAINT, 0.5)
+birch = wood("Birch", HIGH_CHAIR_WOOD, 0.55)
 tray = Mat("Tray", TRAY_GREEN, 0.4)
 
 
@@ -129,7 +129,7 @@ def counter():
             Mat("Bowl", "#f2e6cc", 0.4), sides=14)
     for k, (dx, dz, c) in enumerate(((0, 0, FRUIT_RED), (0.06, 0.03, FRUIT_ORANGE), (-0.05, 0.04, FRUIT_ORANGE))):
         m.ball((bx + dx, t1 + 0.07, -0.02 + dz), 0.04, Mat(f"Fruit{k}", c, 0.4), rings=5, sides=8)
-    m.slab(-0.5, -0.15, t1, t1 + 0.02, -0.22, 0.02, Mat("Board", "#d9b07c", 0.6, "textures/wood.png", 1.0),
+    m.slab(-0.5, -0.15, t1, t1 + 0.02, -0.22, 0.02, wood("Board", "#d9b07c", 0.6),
            rot=(0, 8, 0))
     return m
 
@@ -169,7 +169,7 @@ def chair():
     legs(m, -h, h, -h, h, CHAIR_SEAT - 0.03, 0.018, chair_paint, inset=0.04, sides=6)
     m.rounded_box((0, CHAIR_SEAT - 0.02, 0), (CHAIR_W, 0.04, CHAIR_W), 0.01, chair_paint)
     m.rounded_box((0, CHAIR_SEAT + 0.015, 0.01), (CHAIR_W - 0.08, 0.03, CHAIR_W - 0.1), 0.012,
-                  Mat("SeatPad", "#c4674f", 0.9, "textures/fabric.png", 0.5))
+                  fabric("SeatPad", "#c4674f", 0.9))
     # Back posts and three slats.
     for x in (-h + 0.04, h - 0.04):
         m.rod((x, CHAIR_SEAT, -h + 0.04), (x, CHAIR_BACK, -h + 0.01), 0.018, chair_paint, sides=6)
