@@ -200,6 +200,29 @@ TEST_P(ScreenLayout, NothingOfTheGameLiesUnderAnAdOrOffTheScreen) {
     }
 }
 
+// The title screen's moon is a picture beside the title: at every shape it
+// covers no text or control of the menu (the title, the coin counter, the
+// buttons) and lies under no ad.
+TEST_P(ScreenLayout, TheMenuMoonCoversNothing) {
+    ASSERT_TRUE(world.LoadSceneIndexNow(game::scenes::Menu));
+    Resize(GetParam());
+    world.Step(kFrame);
+    const Rect screen{0, 0, float(world.app.screenWidth), float(world.app.screenHeight)};
+    const std::vector<Rect> ads = AdSafeArea::AdRects(world, false);
+    for (const char* path :
+         {"Canvas/Backdrops/TitleBackdrop/Sky/AdFree/Moon", "Canvas/Backdrops/TitleBackdrop/Sky/AdFree/MoonShade"}) {
+        const platform::GameObject* part = world.Find(path);
+        ASSERT_TRUE(part && part->activeInHierarchy()) << path;
+        const Rect r = part->GetComponent<platform::ui::Image>()->GetScreenRect();
+        EXPECT_TRUE(Inside(r, screen)) << path << " leaves the screen";
+        for (const Rect& ad : ads) EXPECT_FALSE(Meet(r, ad)) << path << " is under an ad";
+        for (platform::ui::Graphic* g : world.FindObjectsOfType<platform::ui::Graphic>()) {
+            if (!g->isActiveAndEnabled() || g->EffectiveColor().a <= 0 || !Matters(*g)) continue;
+            EXPECT_FALSE(Meet(r, g->GetScreenRect())) << path << " covers " << Path(g->gameObject());
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
