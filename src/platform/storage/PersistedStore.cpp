@@ -491,6 +491,12 @@ PersistedStore::OpenResult PersistedStore::PrepareForWriting(bool hasPrefs, std:
             this);
     }
 
+    // The table's CHECK on the value's kind is coded as a look-up in a temporary b-tree,
+    // which SQLite sets up and tears down on every write: most of a lone write's cost.
+    // This connection binds nothing but integers, reals (never NaN) and non-null text, so
+    // the check can never fail here; it stays in the schema for any other writer.
+    rc = sqlite3_exec(db_, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, reason);
     rc = sqlite3_prepare_v3(db_,
                             "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                             "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -513,8 +519,6 @@ void PersistedStore::CloseDatabase() {
     sqlite3_finalize(delete_);
     upsert_ = nullptr;
     delete_ = nullptr;
-    if (logFd_ >= 0) ::close(logFd_);
-    logFd_ = -1;
     // Closing the last connection checkpoints the log into the file and syncs it.
     sqlite3_close(db_);
     db_ = nullptr;
@@ -747,29 +751,21 @@ bool PersistedStore::SyncToDisk(std::string& error) {
 }
 
 bool PersistedStore::SyncLog(std::string& error) {
-    const fs::path log = WithSuffix(path_, "-wal");
-    struct stat now {};
-    if (::stat(log.c_str(), &now) != 0) {
-        // No log: everything is in the main file, which the last checkpoint synced.
-        if (errno == ENOENT) return true;
-        error = "cannot look at " + log.string() + ": " + std::strerror(errno);
-        return false;
+    // Synced through SQLite's own handle of the log: no look-up of the file by name on every
+    // save (which cost as much again as the sync's own wait), always the file SQLite writes
+    // to, and SQLite syncs the log's directory entry the first time after creating it.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+        !log || !log->pMethods) {
+        // No log open: nothing was written since the last checkpoint synced the main file.
+        return true;
     }
-    if (logFd_ < 0 || now.st_dev != logDev_ || now.st_ino != logIno_) {
-        if (logFd_ >= 0) ::close(logFd_);
-        logFd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
-        if (logFd_ < 0) {
-            error = "cannot open " + log.string() + " to sync it: " + std::strerror(errno);
-            return false;
-        }
-        struct stat opened {};
-        ::fstat(logFd_, &opened);
-        logDev_ = opened.st_dev;
-        logIno_ = opened.st_ino;
-        dirSynced_ = false;  // a log file this store has not synced before may be new
-    }
-    if (::fdatasync(logFd_) != 0) {
-        error = "cannot sync " + log.string() + ": " + std::strerror(errno);
+    errno = 0;
+    const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) {
+        const int code = errno;
+        error = "cannot sync " + WithSuffix(path_, "-wal").string() + ": " + sqlite3_errstr(rc) +
+                (code ? std::string(" (") + std::strerror(code) + ")" : std::string());
         return false;
     }
     return true;

@@ -118,10 +118,6 @@ private:
     std::string openError_;
     bool batching_ = false;
     bool batchWrote_ = false;
-    // The log file, kept open so that Save() can sync it without a lookup each time.
-    int logFd_ = -1;
-    unsigned long long logDev_ = 0;
-    unsigned long long logIno_ = 0;
     int logPages_ = 0;  // pages in the log, as SQLite reports after each commit
     std::function<void(std::string_view)> rowWritten_;
     std::vector<std::filesystem::path> createdDirs_;
