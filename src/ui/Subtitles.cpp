@@ -42,11 +42,11 @@ void Subtitles::LateUpdate() {
         return;
     }
     std::string speaking;
-    for (platform::audio::AudioSource* source : world().FindObjectsOfType<platform::audio::AudioSource>()) {
-        if (!source->isActiveAndEnabled() || !source->clip || !source->isPlaying()) continue;
+    sources_.ForEachActive(world(), [&](platform::audio::AudioSource& source) {
+        if (!speaking.empty()) return;  // the first one speaking wins
+        if (!source.isActiveAndEnabled() || !source.clip || !source.isPlaying()) return;
         for (const SubtitleLine& line : lines)
-            if (line.clip == source->clip->name) speaking = line.key;
-        if (!speaking.empty()) break;
-    }
+            if (line.clip == source.clip->name) speaking = line.key;
+    });
     Show(speaking);
 }

@@ -11,11 +11,15 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneComponents.h"
 #include "ui/RuntimeTextLocalization.h"
 
 namespace platform {
 class World;
+namespace audio {
+class AudioSource;
 }
+}  // namespace platform
 
 struct SubtitleLine {
     std::string clip;  // the clip's name, as scenes name clips ("story_page_0")
@@ -47,4 +51,6 @@ public:
 
 private:
     void Show(const std::string& key);
+
+    platform::SceneComponents<platform::audio::AudioSource> sources_;
 };

@@ -24,6 +24,7 @@
 #include "platform/math/Math.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneComponents.h"
 #include "platform/scene/World.h"
 
 class ThirdPersonController;
@@ -61,35 +62,7 @@ bool Shown(const platform::Ref<T>& c) {
 bool BoxOf(const GameObject& o, Vec3& centre, Vec3& half);
 Vec3 AimPointOf(const GameObject& o);
 
-// The scene's components of one kind, as FindObjectsOfType gives them, walked
-// for again only when the tree changed: the bots ask every tick, and a walk of
-// every object each time was a large part of an autoplay.
-template <class T>
-class SceneComponents {
-public:
-    std::vector<T*> Active(platform::World& world) {
-        if (world_ != &world || version_ != world.structureVersion() || !found_) {
-            all_.clear();
-            // Inactive ones too, so one switched on later needs no new walk.
-            for (T* t : world.FindObjectsOfType<T>(true)) all_.emplace_back(t);
-            world_ = &world;
-            version_ = world.structureVersion();
-            found_ = true;
-        }
-        std::vector<T*> out;
-        for (const platform::Ref<T>& ref : all_)
-            if (T* t = ref.get(); t && !t->destroyPending() && !t->gameObject().destroyPending() &&
-                                  t->gameObject().activeInHierarchy())
-                out.push_back(t);
-        return out;
-    }
-
-private:
-    std::vector<platform::Ref<T>> all_;
-    const platform::World* world_ = nullptr;
-    std::uint64_t version_ = 0;
-    bool found_ = false;
-};
+using platform::SceneComponents;
 
 // Walking up to one thing and aiming at it (or throwing into it).
 struct Approach {
