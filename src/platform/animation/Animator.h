@@ -8,6 +8,7 @@
 // Naming a parameter or state the controller lacks, or using a parameter as
 // the wrong type, logs one error per animator and name and does nothing.
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <set>
 #include <string>
@@ -23,6 +24,8 @@ class ModelInstance;
 }
 
 namespace platform::animation {
+
+class RigConstraint;
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
@@ -114,6 +117,10 @@ private:
     std::vector<const AnimationEvent*> pendingEvents_;
     Ref<render::ModelInstance> model_;
     bool modelSearched_ = false;
+    std::uint64_t modelVersion_ = 0;  // the tree's version at the last search
+    std::vector<Ref<RigConstraint>> rigs_;  // under this object, active or not
+    bool rigsFound_ = false;
+    std::uint64_t rigsVersion_ = 0;
     std::vector<NodePose> rest_;
     Pose pose_, layerPose_, nextPose_, motionPose_;
     std::vector<std::vector<bool>> masks_;  // by layer, for the bound model

@@ -8,6 +8,7 @@
 #include "platform/animation/RigConstraint.h"
 #include "platform/render/ModelInstance.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 namespace platform::animation {
 namespace {
@@ -24,8 +25,12 @@ float ClipTime(const AnimatorState& s, const AnimationClip& clip, float normaliz
 }  // namespace
 
 render::ModelInstance* Animator::model() {
-    if (!modelSearched_ || !model_) {
+    // Searched again only when the tree changed: most animators move plain
+    // objects and have no model, and a search each frame cost more than the
+    // posing.
+    if (!model_ && (!modelSearched_ || modelVersion_ != world().structureVersion())) {
         modelSearched_ = true;
+        modelVersion_ = world().structureVersion();
         model_ = gameObject().GetComponentInChildren<render::ModelInstance>(true);
     }
     return model_.get();
@@ -124,8 +129,17 @@ void Animator::ApplyPose() {
         t->SetLocalRotation(pose_.nodes[i].rotation);
         t->SetLocalScale(pose_.nodes[i].scale);
     }
-    for (RigConstraint* c : gameObject().GetComponentsInChildren<RigConstraint>())
-        if (c->enabled()) c->Solve(*instance);
+    if (!rigsFound_ || rigsVersion_ != world().structureVersion()) {
+        // Inactive ones too, so one switched on later needs no new search.
+        rigs_.clear();
+        for (RigConstraint* c : gameObject().GetComponentsInChildren<RigConstraint>(true)) rigs_.emplace_back(c);
+        rigsFound_ = true;
+        rigsVersion_ = world().structureVersion();
+    }
+    for (const Ref<RigConstraint>& ref : rigs_)
+        if (RigConstraint* c = ref.get();
+            c && !c->destroyPending() && c->gameObject().activeInHierarchy() && c->enabled())
+            c->Solve(*instance);
 }
 
 }  // namespace platform::animation

@@ -4,6 +4,8 @@
 // frame, and a walk of every object with a cast per component each time was
 // the largest single cost of an autoplay.
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/GameObject.h"
@@ -43,6 +45,37 @@ private:
     }
 
     std::vector<Ref<T>> all_;
+    const World* world_ = nullptr;
+    std::uint64_t version_ = 0;
+    bool found_ = false;
+};
+
+// FindWithTag's answer, walked for again only when the tree changed. A tag
+// given at run time to an object already in the tree is not seen until the
+// tree changes; one taken away is.
+class SceneTagged {
+public:
+    explicit SceneTagged(std::string tag) : tag_(std::move(tag)) {}
+
+    GameObject* First(World& world) {
+        if (world_ != &world || version_ != world.structureVersion() || !found_) {
+            all_.clear();
+            for (GameObject* o : world.AllObjects())
+                if (o->tag == tag_) all_.emplace_back(o);
+            world_ = &world;
+            version_ = world.structureVersion();
+            found_ = true;
+        }
+        for (const Ref<GameObject>& ref : all_)
+            if (GameObject* o = ref.get();
+                o && o->tag == tag_ && !o->destroyPending() && o->activeInHierarchy())
+                return o;
+        return nullptr;
+    }
+
+private:
+    std::string tag_;
+    std::vector<Ref<GameObject>> all_;
     const World* world_ = nullptr;
     std::uint64_t version_ = 0;
     bool found_ = false;

@@ -255,7 +255,7 @@ private:
         if (carried && IsMachinePart(*carried)) {
             if (GameObject* machine = world.FindWithTag("TimeMachine")) return Use(world, *machine);
         }
-        GameObject* marker = world.FindWithTag("Path");
+        GameObject* marker = paths_.First(world);
         GameObject* owner = marker && marker->transform().parent() ? &marker->transform().parent()->gameObject() : nullptr;
         if (owner && owner->activeInHierarchy()) {
             if (IsZoneTag(*owner)) return EnterZone(world, *owner);
@@ -371,6 +371,7 @@ private:
     std::string lastText_;
     Approach main_;
     SceneComponents<NewModeDoorController> doors_;
+    platform::SceneTagged paths_{"Path"};  // the path marker, asked for every tick
 };
 
 std::string CheckNightOptions(const AutoplayOptions& o) {

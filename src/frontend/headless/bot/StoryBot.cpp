@@ -100,6 +100,7 @@ private:
     Goal lastGoal_;
     Approach main_;  // the mission's next thing
     SceneComponents<DoorController> doors_;
+    platform::SceneTagged paths_{"Path"};  // the path marker, asked for every tick
 };
 
 // ---- the frame --------------------------------------------------------------------
@@ -300,7 +301,7 @@ void StoryBot::Play(platform::World& world) {
 // (the marker's parent) says what that is.
 Goal StoryBot::Decide(platform::World& world) {
     Goal goal;
-    GameObject* marker = world.FindWithTag("Path");
+    GameObject* marker = paths_.First(world);
     if (!marker) return goal;
     platform::Transform* parent = marker->transform().parent();
     GameObject* owner = parent ? &parent->gameObject() : nullptr;
