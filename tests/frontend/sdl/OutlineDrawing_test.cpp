@@ -76,14 +76,7 @@ struct OutlineStage {
         o->AddComponent<render::MeshRenderer>()->sharedMaterials = {material};
         return o;
     }
-    bool Open() {
-        std::string error;
-        window = nltest::OpenTestWindow(kW, kH, error);
-        if (!window) return ADD_FAILURE() << error, false;
-        session = std::make_unique<GameSession>(world, *window);
-        if (!session->Init(error)) return ADD_FAILURE() << error, false;
-        return true;
-    }
+    bool Open() { return nltest::OpenTestSession(world, kW, kH, window, session); }
     // Two frames: the properties set now reach the materials in the first.
     Image Render(const char* shot) {
         session->Frame(1.0f / 60);

@@ -98,28 +98,16 @@ public:
         o.dataDir = dir_.path();
         o.scene = scene;
         o.headless = false;
-        world_ = CreateWindowedWorld(o);
-        if (!world_) return false;
-        std::string error;
-        window_ = nltest::OpenTestWindow(kW, kH, error);
-        if (!window_) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        session_ = std::make_unique<GameSession>(*world_, *window_);
-        if (!session_->Init(error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        session_->UpdateScreen();
+        if (!game_.Open(o, kW, kH)) return false;
+        platform::World& world = game_.world();
         // A camera of our own, cut to at once, wins over the game's.
-        target_ = world_->CreateObject("RoomCameraTarget");
-        camera_ = world_->CreateObject("RoomCamera")->AddComponent<platform::camera::VirtualCamera>();
+        target_ = world.CreateObject("RoomCameraTarget");
+        camera_ = world.CreateObject("RoomCamera")->AddComponent<platform::camera::VirtualCamera>();
         camera_->blendTime = 0;
         camera_->priority = 1000;
         camera_->lookAt = &target_->transform();
         // Past the fade-in and the first mission text.
-        for (int i = 0; i < 150; ++i) session_->Frame(1.0f / 60);
+        for (int i = 0; i < 150; ++i) game_.session().Frame(1.0f / 60);
         return true;
     }
 
@@ -127,22 +115,15 @@ public:
     Image Shoot(const Room& room) {
         camera_->transform().SetPosition(room.eye);
         target_->transform().SetPosition(room.target);
-        for (int i = 0; i < 3; ++i) session_->Frame(1.0f / 60);
-        session_->view().scene().Draw(*world_, kW, kH);
-        return session_->Capture();
-    }
-
-    ~Pictures() {
-        session_.reset();
-        world_.reset();
-        window_.reset();
+        GameSession& session = game_.session();
+        for (int i = 0; i < 3; ++i) session.Frame(1.0f / 60);
+        session.view().scene().Draw(game_.world(), kW, kH);
+        return session.Capture();
     }
 
 private:
     testsupport::TempFolder dir_;
-    std::unique_ptr<platform::World> world_;
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<GameSession> session_;
+    nltest::WindowedGame game_;
     platform::camera::VirtualCamera* camera_ = nullptr;
     platform::GameObject* target_ = nullptr;
 };

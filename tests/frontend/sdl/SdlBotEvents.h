@@ -248,5 +248,16 @@ private:
     SDL_GameControllerButton padButtonUp_ = SDL_CONTROLLER_BUTTON_INVALID;
 };
 
+// One window frame after the bot's tick, as the game's own loop runs it: the
+// pad's stick for the frame, the window's events, the step and the picture.
+// False when the window was closed.
+inline bool PlayFrame(GameSession& session, SdlEvents& events) {
+    events.EndFrame(session);
+    if (!session.PollEvents()) return false;
+    session.Frame(kSdlBotStep);
+    session.Present();
+    return true;
+}
+
 }  // namespace frontend::sdl
 #endif

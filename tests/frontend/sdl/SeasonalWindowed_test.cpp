@@ -33,47 +33,37 @@ TEST(SeasonalWindowed, DecorationsGoOntoMarksAndIntoBasketsWithKeyboardAndMouse)
     RunOptions o;
     o.dataDir = dir.path();
     o.scene = 0;
-    auto world = CreateWindowedWorld(o);
-    ASSERT_TRUE(world);
-    std::string error;
-    auto window = nltest::OpenTestWindow(640, 360, error);
-    ASSERT_TRUE(window) << error;
+    nltest::WindowedGame run;
+    ASSERT_TRUE(run.Open(o, 640, 360));
+    platform::World& world = run.world();
+    GameSession& session = run.session();
+    SdlEvents events(world, run.window(), Device::KeyboardMouse);
     std::ostringstream lines, reasons;
+    AutoplayOptions ao;
+    ao.mode = "seasonal";
+    ao.out = &lines;
+    ao.err = &reasons;
+    AutoplayDriver bot(ao, kSdlBotStep, &events);
     bool done = false;
-    {
-        GameSession session(*world, *window);
-        ASSERT_TRUE(session.Init(error)) << error;
-        SdlEvents events(*world, *window, Device::KeyboardMouse);
-        AutoplayOptions ao;
-        ao.mode = "seasonal";
-        ao.out = &lines;
-        ao.err = &reasons;
-        AutoplayDriver bot(ao, kSdlBotStep, &events);
-        for (long frame = 0; frame < 60L * 300 && !done; ++frame) {
-            const auto state = bot.Tick(*world);
-            ASSERT_NE(state, AutoplayDriver::State::Failed) << bot.failure() << "\n" << lines.str();
-            done = state == AutoplayDriver::State::Done ||
-                   lines.str().find("decoration 4 of 10: ") != std::string::npos;
-            if (done) break;
-            events.EndFrame(session);
-            ASSERT_TRUE(session.PollEvents());
-            session.Frame(kSdlBotStep);
-            session.Present();
-        }
-        EXPECT_GT(events.keyEvents, 0);
-        EXPECT_GT(events.mouseDrags, 0);
-        EXPECT_GT(session.view().ui().textsDrawn(), 0);
+    for (long frame = 0; frame < 60L * 300 && !done; ++frame) {
+        const auto state = bot.Tick(world);
+        ASSERT_NE(state, AutoplayDriver::State::Failed) << bot.failure() << "\n" << lines.str();
+        done = state == AutoplayDriver::State::Done ||
+               lines.str().find("decoration 4 of 10: ") != std::string::npos;
+        if (done) break;
+        ASSERT_TRUE(PlayFrame(session, events));
     }
+    EXPECT_GT(events.keyEvents, 0);
+    EXPECT_GT(events.mouseDrags, 0);
+    EXPECT_GT(session.view().ui().textsDrawn(), 0);
     ASSERT_TRUE(done) << lines.str();
     // By turns: two on marks, two in baskets, and the world agrees.
     EXPECT_NE(lines.str().find("decoration 3 of 10: "), std::string::npos) << lines.str();
-    EXPECT_EQ(world->FindObjectsOfType<ChristmasModeObjectPlace>().size(), 3u);
-    EXPECT_EQ(world->FindGameObjectsWithTag("PlaceObject").size(), 3u);
+    EXPECT_EQ(world.FindObjectsOfType<ChristmasModeObjectPlace>().size(), 3u);
+    EXPECT_EQ(world.FindGameObjectsWithTag("PlaceObject").size(), 3u);
     int placed = 0;
-    for (platform::GameObject* o : world->FindGameObjectsWithTag("Object")) placed += o->layer == 0;
+    for (platform::GameObject* o : world.FindGameObjectsWithTag("Object")) placed += o->layer == 0;
     EXPECT_EQ(placed, 4);
-    world.reset();
-    window.reset();
 }
 
 }  // namespace

@@ -31,18 +31,7 @@ struct People {
         world.app.screenWidth = kW;
         world.app.screenHeight = kH;
         if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
-        std::string error;
-        window = nltest::OpenTestWindow(kW, kH, error);
-        if (!window) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        session = std::make_unique<GameSession>(world, *window);
-        if (!session->Init(error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        return true;
+        return nltest::OpenTestSession(world, kW, kH, window, session);
     }
     platform::animation::Animator& Animator(const char* name) {
         return *world.Find(name)->GetComponent<platform::animation::Animator>();

@@ -62,14 +62,7 @@ struct UiStage {
         img->color = c;
         return img;
     }
-    bool Open() {
-        std::string error;
-        window = nltest::OpenTestWindow(kW, kH, error);
-        if (!window) return ADD_FAILURE() << error, false;
-        session = std::make_unique<GameSession>(world, *window);
-        if (!session->Init(error)) return ADD_FAILURE() << error, false;
-        return true;
-    }
+    bool Open() { return nltest::OpenTestSession(world, kW, kH, window, session); }
     Image Render() {
         session->Frame(1.0f / 60);
         return session->Capture();

@@ -39,18 +39,7 @@ struct Stage {
         world.app.screenWidth = kW;
         world.app.screenHeight = kH;
         if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
-        std::string error;
-        window = nltest::OpenTestWindow(kW, kH, error);
-        if (!window) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        session = std::make_unique<GameSession>(world, *window);
-        if (!session->Init(error)) {
-            ADD_FAILURE() << error;
-            return false;
-        }
-        return true;
+        return nltest::OpenTestSession(world, kW, kH, window, session);
     }
     Image Render(int frames = 3) {
         for (int i = 0; i < frames; ++i) session->Frame(1.0f / 60);

@@ -53,61 +53,52 @@ TEST_P(WindowedNight, IsWonWithTheKeyboardAndMouse) {
     RunOptions o;
     o.dataDir = dir.path();
     o.scene = 0;
-    auto world = CreateWindowedWorld(o);
-    ASSERT_TRUE(world);
-    world->store().SetInt(game::keys::NightIndex, night);  // the earlier nights are won
-    std::string error;
-    auto window = shotsDir ? nltest::OpenTestWindow(kShotW, kShotH, error) : nltest::OpenTestWindow(kW, kH, error);
-    ASSERT_TRUE(window) << error;
+    nltest::WindowedGame run;
+    ASSERT_TRUE(run.Open(o, shotsDir ? kShotW : kW, shotsDir ? kShotH : kH, [&](platform::World& world) {
+        world.store().SetInt(game::keys::NightIndex, night);  // the earlier nights are won
+    }));
+    platform::World& world = run.world();
+    GameSession& session = run.session();
+    SdlEvents events(world, run.window(), Device::KeyboardMouse);
+    AutoplayOptions ao;
+    ao.mode = "night";
+    ao.firstLevel = ao.lastLevel = night;
+    std::ostringstream lines, reasons;
+    ao.out = &lines;
+    ao.err = &reasons;
+    AutoplayDriver bot(ao, kSdlBotStep, &events);
     bool won = false;
     std::string failure;
-    {
-        GameSession session(*world, *window);
-        ASSERT_TRUE(session.Init(error)) << error;
-        SdlEvents events(*world, *window, Device::KeyboardMouse);
-        AutoplayOptions ao;
-        ao.mode = "night";
-        ao.firstLevel = ao.lastLevel = night;
-        std::ostringstream lines, reasons;
-        ao.out = &lines;
-        ao.err = &reasons;
-        AutoplayDriver bot(ao, kSdlBotStep, &events);
-        int step = -1;
-        long stepFrame = -1, lastShot = 0;
-        for (long frame = 0; frame < 60L * 600; ++frame) {
-            const auto state = bot.Tick(*world);
-            if (state == AutoplayDriver::State::Failed) {
-                failure = bot.failure();
-                break;
-            }
-            if (state == AutoplayDriver::State::Done) {
-                won = true;
-                break;
-            }
-            events.EndFrame(session);
-            ASSERT_TRUE(session.PollEvents());
-            session.Frame(kSdlBotStep);
-            session.Present();
-            if (!shotsDir) continue;
-            if (const auto* text = world->FindObjectOfType<TextController>(); text && text->nightMissionIndex != step) {
-                step = text->nightMissionIndex;
-                stepFrame = frame;
-            }
-            const bool afterStep = frame == stepFrame + 60;
-            if (afterStep || frame - lastShot >= 600) {
-                lastShot = frame;
-                session.SaveScreenshot(std::filesystem::path(shotsDir) /
-                                       fmt::format("night{}-{:05}-step{}.png", night, frame, step));
-            }
+    int step = -1;
+    long stepFrame = -1, lastShot = 0;
+    for (long frame = 0; frame < 60L * 600; ++frame) {
+        const auto state = bot.Tick(world);
+        if (state == AutoplayDriver::State::Failed) {
+            failure = bot.failure();
+            break;
         }
-        EXPECT_GT(events.keyEvents, 0);
-        EXPECT_GT(events.mouseDrags, 0);
-        EXPECT_GT(session.view().ui().textsDrawn(), 0);
+        if (state == AutoplayDriver::State::Done) {
+            won = true;
+            break;
+        }
+        ASSERT_TRUE(PlayFrame(session, events));
+        if (!shotsDir) continue;
+        if (const auto* text = world.FindObjectOfType<TextController>(); text && text->nightMissionIndex != step) {
+            step = text->nightMissionIndex;
+            stepFrame = frame;
+        }
+        const bool afterStep = frame == stepFrame + 60;
+        if (afterStep || frame - lastShot >= 600) {
+            lastShot = frame;
+            session.SaveScreenshot(std::filesystem::path(shotsDir) /
+                                   fmt::format("night{}-{:05}-step{}.png", night, frame, step));
+        }
     }
+    EXPECT_GT(events.keyEvents, 0);
+    EXPECT_GT(events.mouseDrags, 0);
+    EXPECT_GT(session.view().ui().textsDrawn(), 0);
     ASSERT_TRUE(won) << failure;
-    EXPECT_EQ(world->store().GetInt(game::keys::NightIndex, 0), night + 1);
-    world.reset();
-    window.reset();
+    EXPECT_EQ(world.store().GetInt(game::keys::NightIndex, 0), night + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Nights, WindowedNight, ::testing::Values(1, 2, 3),

@@ -63,80 +63,70 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
     o.dataDir = dir;
     o.scene = 0;
     if (device == Device::Phone) o.platform = platform::RuntimePlatform::Android;
-    auto world = CreateWindowedWorld(o);
-    ASSERT_TRUE(world);
+    nltest::WindowedGame run;
+    ASSERT_TRUE(run.Open(o, kW, kH));
+    platform::World& world = run.world();
+    Window& window = run.window();
     // What makes the window's replay exact: the ads keep to the frames' clock.
-    ASSERT_TRUE(platform::services::Services::Of(*world).clock().manual());
-    const int coinsBefore = world->store().GetInt(game::keys::Currency, 0);
-    std::string error;
-    auto window = nltest::OpenTestWindow(kW, kH, error);
-    ASSERT_TRUE(window) << error;
-    {
-        GameSession session(*world, *window);
-        ASSERT_TRUE(session.Init(error)) << error;
-        session.mapper().android = device == Device::Phone;
-        ReplayRecorder recorder;
-        ASSERT_TRUE(recorder.Open(dir, MakeReplayHeader(o, *world)));
-        session.SetRecorder(&recorder);
-        SdlEvents events(*world, *window, device);
-        AutoplayOptions ao;
-        ao.mode = mode;
-        ao.firstLevel = ao.lastLevel = 0;
-        std::ostringstream lines, reasons;
-        ao.out = &lines;
-        ao.err = &reasons;
-        AutoplayDriver bot(ao, kStep, &events);
-        // Level 0 takes about a minute of game time; ten leave room.
-        for (long frame = 0; frame < 60L * 600; ++frame) {
-            const auto state = bot.Tick(*world);
-            if (state == AutoplayDriver::State::Failed) {
-                out.failure = bot.failure();
-                break;
-            }
-            if (state == AutoplayDriver::State::Done) {
-                out.completed = true;
-                break;
-            }
-            events.EndFrame(session);
-            ASSERT_TRUE(session.PollEvents());
-            session.Frame(kStep);
-            session.Present();
+    ASSERT_TRUE(platform::services::Services::Of(world).clock().manual());
+    const int coinsBefore = world.store().GetInt(game::keys::Currency, 0);
+    GameSession& session = run.session();
+    ReplayRecorder recorder;
+    ASSERT_TRUE(recorder.Open(dir, MakeReplayHeader(o, world)));
+    session.SetRecorder(&recorder);
+    SdlEvents events(world, window, device);
+    AutoplayOptions ao;
+    ao.mode = mode;
+    ao.firstLevel = ao.lastLevel = 0;
+    std::ostringstream lines, reasons;
+    ao.out = &lines;
+    ao.err = &reasons;
+    AutoplayDriver bot(ao, kStep, &events);
+    // Level 0 takes about a minute of game time; ten leave room.
+    for (long frame = 0; frame < 60L * 600; ++frame) {
+        const auto state = bot.Tick(world);
+        if (state == AutoplayDriver::State::Failed) {
+            out.failure = bot.failure();
+            break;
         }
-        recorder.Close();
-        out.frames = world->time.frameCount;
-        out.hash = WorldHashText(*world);
-        out.coins = world->store().GetInt(game::keys::Currency, 0) - coinsBefore;
-        out.unlocked = world->store().GetInt(game::keys::LevelIndex, 0);
-        out.nightsUnlocked = world->store().GetInt(game::keys::NightIndex, 0);
-        EXPECT_GT(session.view().ui().textsDrawn(), 0);
-        out.replay = dir / "last.replay";
-        // Each device did its part: walking, turning the camera and picking.
-        switch (device) {
-            case Device::KeyboardMouse:
-                EXPECT_GT(events.keyEvents, 0);
-                EXPECT_GT(events.mouseDrags, 0);
-                EXPECT_EQ(events.padEvents, 0);
-                break;
-            case Device::Gamepad:
-                EXPECT_GT(events.aPresses, 0);
-                EXPECT_GT(events.stickTurns, 0);
-                EXPECT_EQ(events.keyEvents, 0);
-                EXPECT_EQ(events.mouseDrags, 0);
-                break;
-            case Device::Phone:
-                EXPECT_GT(events.touchEvents, 0) << "the joystick and the buttons";
-                EXPECT_GT(events.mouseDrags, 0) << "the camera";
-                EXPECT_EQ(events.keyEvents, 0);
-                break;
+        if (state == AutoplayDriver::State::Done) {
+            out.completed = true;
+            break;
         }
-        EXPECT_GT(events.mouseEvents, 0);
-        std::printf("played with %d key, %d mouse (%d drags), %d touch, %d pad events; A %d, B %d, "
-                    "%d stick turns\n",
-                    events.keyEvents, events.mouseEvents, events.mouseDrags, events.touchEvents,
-                    events.padEvents, events.aPresses, events.bPresses, events.stickTurns);
+        ASSERT_TRUE(PlayFrame(session, events));
     }
-    world.reset();
-    window.reset();
+    recorder.Close();
+    out.frames = world.time.frameCount;
+    out.hash = WorldHashText(world);
+    out.coins = world.store().GetInt(game::keys::Currency, 0) - coinsBefore;
+    out.unlocked = world.store().GetInt(game::keys::LevelIndex, 0);
+    out.nightsUnlocked = world.store().GetInt(game::keys::NightIndex, 0);
+    EXPECT_GT(session.view().ui().textsDrawn(), 0);
+    out.replay = dir / "last.replay";
+    // Each device did its part: walking, turning the camera and picking.
+    switch (device) {
+        case Device::KeyboardMouse:
+            EXPECT_GT(events.keyEvents, 0);
+            EXPECT_GT(events.mouseDrags, 0);
+            EXPECT_EQ(events.padEvents, 0);
+            break;
+        case Device::Gamepad:
+            EXPECT_GT(events.aPresses, 0);
+            EXPECT_GT(events.stickTurns, 0);
+            EXPECT_EQ(events.keyEvents, 0);
+            EXPECT_EQ(events.mouseDrags, 0);
+            break;
+        case Device::Phone:
+            EXPECT_GT(events.touchEvents, 0) << "the joystick and the buttons";
+            EXPECT_GT(events.mouseDrags, 0) << "the camera";
+            EXPECT_EQ(events.keyEvents, 0);
+            break;
+    }
+    EXPECT_GT(events.mouseEvents, 0);
+    std::printf("played with %d key, %d mouse (%d drags), %d touch, %d pad events; A %d, B %d, "
+                "%d stick turns\n",
+                events.keyEvents, events.mouseEvents, events.mouseDrags, events.touchEvents,
+                events.padEvents, events.aPresses, events.bPresses, events.stickTurns);
 }
 
 TEST(WindowedPlaythrough, LevelZeroWithKeyboardAndMouseReachesTheCompletionPanel) {
@@ -194,52 +184,46 @@ TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
     RunOptions o;
     o.dataDir = dir.path();
     o.scene = game::scenes::Story;
-    auto world = CreateWindowedWorld(o);
-    ASSERT_TRUE(world);
-    std::string error;
-    auto window = nltest::OpenTestWindow(kW, kH, error);
-    ASSERT_TRUE(window) << error;
-    {
-        GameSession session(*world, *window);
-        ASSERT_TRUE(session.Init(error)) << error;
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) session.Frame(kStep);
-        };
-        frames(150);  // past the fade-in
-        platform::GameObject* panel = world->Find("PausePanel");
-        EXPECT_EQ(panel, nullptr) << "hidden while playing";
-        ASSERT_EQ(world->time.timeScale, 1.0f);
-        auto send = [&](SDL_Event e) {
-            ASSERT_EQ(SDL_PushEvent(&e), 1);
-            ASSERT_TRUE(session.PollEvents());
-            frames(2);
-        };
-        SDL_Event focus{};
-        focus.type = SDL_WINDOWEVENT;
-        focus.window.windowID = SDL_GetWindowID(window->handle());
-        focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        send(focus);
-        EXPECT_EQ(world->time.timeScale, 0.0f);
-        EXPECT_NE(world->Find("PausePanel"), nullptr) << "the level's own pause panel";
-        focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-        send(focus);
-        EXPECT_EQ(world->time.timeScale, 0.0f) << "coming back leaves the game paused";
+    nltest::WindowedGame run;
+    ASSERT_TRUE(run.Open(o, kW, kH));
+    platform::World& world = run.world();
+    Window& window = run.window();
+    GameSession& session = run.session();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) session.Frame(kStep);
+    };
+    frames(150);  // past the fade-in
+    platform::GameObject* panel = world.Find("PausePanel");
+    EXPECT_EQ(panel, nullptr) << "hidden while playing";
+    ASSERT_EQ(world.time.timeScale, 1.0f);
+    auto send = [&](SDL_Event e) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        ASSERT_TRUE(session.PollEvents());
+        frames(2);
+    };
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(window.handle());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    send(focus);
+    EXPECT_EQ(world.time.timeScale, 0.0f);
+    EXPECT_NE(world.Find("PausePanel"), nullptr) << "the level's own pause panel";
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    send(focus);
+    EXPECT_EQ(world.time.timeScale, 0.0f) << "coming back leaves the game paused";
 
-        SDL_Event esc{};
-        esc.type = SDL_KEYDOWN;
-        esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        send(esc);
-        EXPECT_EQ(world->time.timeScale, 1.0f);
-        EXPECT_EQ(world->Find("PausePanel"), nullptr);
-        SDL_Event start{};
-        start.type = SDL_CONTROLLERBUTTONDOWN;
-        start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
-        send(start);
-        EXPECT_EQ(world->time.timeScale, 0.0f);
-        EXPECT_NE(world->Find("PausePanel"), nullptr);
-    }
-    world.reset();
-    window.reset();
+    SDL_Event esc{};
+    esc.type = SDL_KEYDOWN;
+    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    send(esc);
+    EXPECT_EQ(world.time.timeScale, 1.0f);
+    EXPECT_EQ(world.Find("PausePanel"), nullptr);
+    SDL_Event start{};
+    start.type = SDL_CONTROLLERBUTTONDOWN;
+    start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    send(start);
+    EXPECT_EQ(world.time.timeScale, 0.0f);
+    EXPECT_NE(world.Find("PausePanel"), nullptr);
 }
 
 }  // namespace
