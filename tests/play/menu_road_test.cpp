@@ -2,11 +2,9 @@
 // the menu is played with taps only, as a player's finger would, the level by
 // the autoplay bot, and afterwards the menu shows the coins earned and the
 // next level unlocked.
-#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -31,18 +29,8 @@ namespace {
 constexpr float kFrame = testsupport::kFrameStep;
 using testsupport::LiveObject;
 using testsupport::StepUntil;
+using testsupport::StepUntilScene;
 using testsupport::Tap;
-
-// A scene is read off the main thread; on a slow machine that may take
-// longer than the frames themselves, so the wait also gives it real time.
-bool StepUntilScene(platform::World& world, int buildIndex) {
-    for (int i = 0; i < 6000; ++i) {
-        if (world.activeSceneBuildIndex() == buildIndex) return true;
-        world.Step(kFrame);
-        if (i > 120) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return world.activeSceneBuildIndex() == buildIndex;
-}
 
 platform::GameObject* NamedUnder(platform::GameObject& root, const std::string& name) {
     for (int i = 0; i < root.transform().childCount(); ++i) {

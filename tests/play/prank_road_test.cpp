@@ -1,10 +1,8 @@
 // The prank mode end to end on the shipped scenes: the prank bot from a
 // fresh save, stocks kept across two launches of the game, and a rewarded ad
 // closed before its end.
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +15,7 @@
 #include "platform/services/Services.h"
 #include "platform/storage/PersistedStore.h"
 #include "platform/ui/Text.h"
+#include "support/AutoplayRun.h"
 #include "support/TempFiles.h"
 #include "support/WorldSteps.h"
 
@@ -24,21 +23,12 @@ namespace {
 
 using testsupport::LiveObject;
 using testsupport::StepUntil;
+using testsupport::StepUntilScene;
 using testsupport::Tap;
 constexpr float kFrame = testsupport::kFrameStep;
 
 const char* const kObjects[] = {"PrankBall", "PrankDuck", "PrankTomato", "PrankSticker",
                                 "PrankRat",  "PrankGift", "PrankSpeaker"};
-
-// Scenes are read off the main thread, so a slow machine also gets real time.
-bool StepUntilScene(platform::World& world, int buildIndex) {
-    for (int i = 0; i < 6000; ++i) {
-        if (world.activeSceneBuildIndex() == buildIndex) return true;
-        world.Step(kFrame);
-        if (i > 120) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return world.activeSceneBuildIndex() == buildIndex;
-}
 
 void RunFor(platform::World& world, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) world.Step(kFrame);
@@ -67,22 +57,14 @@ void Press(platform::World& world, const std::string& path) {
 
 TEST(PrankRoad, TheBotSpendsEveryStockRefillsOneByAnAdAndGoesBackToTheMenu) {
     testsupport::TempFolder dir;
-    game::ResetProcessState();
-    frontend::RunOptions options;
-    options.dataDir = dir.path();
-    frontend::AutoplayOptions prank;
-    prank.mode = "prank";
-    prank.timeLimit = 300;
-    std::ostringstream out, err;
-    prank.out = &out;
-    prank.err = &err;
-    ASSERT_EQ(frontend::RunAutoplay(options, prank), 0) << err.str();
+    const testsupport::AutoplayRun run = testsupport::RunModeAutoplay(dir.path(), "prank", 300);
+    ASSERT_EQ(run.code, 0) << run.err;
 
-    std::istringstream lines(out.str());
+    std::istringstream lines(run.out);
     std::string line;
     int n = 0;
     for (const char* name : kObjects) {
-        ASSERT_TRUE(std::getline(lines, line)) << out.str();
+        ASSERT_TRUE(std::getline(lines, line)) << run.out;
         const std::string throws = name == std::string("PrankBall") ? "4" : "3";
         EXPECT_EQ(line.rfind(std::string(name) + ": " + throws + " throws, ", 0), 0u) << line;
         // Every throw aimed at the baby reaches it, and every action object makes it react.

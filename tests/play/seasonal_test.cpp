@@ -21,6 +21,7 @@
 #include "seasonal/ChristmasModeDoorController.h"
 #include "seasonal/ChristmasModeLevelController.h"
 #include "seasonal/ChristmasModeObjectPlace.h"
+#include "support/AutoplayRun.h"
 #include "support/TempFiles.h"
 #include "support/WorldSteps.h"
 
@@ -86,17 +87,10 @@ TEST(SeasonalScene, EachLayoutHasAPlaceForEveryDecorationAndNoBasketUnderAMark) 
 
 TEST(SeasonalAutoplay, AFreshInstallDecoratesTheWholeHouse) {
     testsupport::TempFolder dir;
-    frontend::RunOptions options;
-    options.dataDir = dir.path();
-    frontend::AutoplayOptions autoplay;
-    autoplay.mode = "seasonal";
-    autoplay.timeLimit = 300;
-    std::ostringstream out, err;
-    autoplay.out = &out;
-    autoplay.err = &err;
     platform::log::LogCapture log;
-    ASSERT_EQ(frontend::RunAutoplay(options, autoplay), 0) << err.str() << out.str();
-    std::istringstream lines(out.str());
+    const testsupport::AutoplayRun run = testsupport::RunModeAutoplay(dir.path(), "seasonal", 300);
+    ASSERT_EQ(run.code, 0) << run.err << run.out;
+    std::istringstream lines(run.out);
     std::string line;
     int placed = 0, onMarks = 0;
     while (std::getline(lines, line)) {
@@ -107,25 +101,18 @@ TEST(SeasonalAutoplay, AFreshInstallDecoratesTheWholeHouse) {
     }
     EXPECT_EQ(placed, 10);
     EXPECT_EQ(onMarks, 5) << "by turns on a mark and into a basket";
-    EXPECT_NE(out.str().find("every place filled: 10 decorations in "), std::string::npos);
+    EXPECT_NE(run.out.find("every place filled: 10 decorations in "), std::string::npos);
     EXPECT_EQ(log.Count(platform::log::Level::Info, "place the item"), 5);
     EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
 }
 
 TEST(SeasonalAutoplay, OutOfTimeItSaysHowFarItGot) {
     testsupport::TempFolder dir;
-    frontend::RunOptions options;
-    options.dataDir = dir.path();
-    frontend::AutoplayOptions autoplay;
-    autoplay.mode = "seasonal";
-    autoplay.timeLimit = 1;
-    std::ostringstream out, err;
-    autoplay.out = &out;
-    autoplay.err = &err;
-    EXPECT_EQ(frontend::RunAutoplay(options, autoplay), 1);
-    EXPECT_NE(err.str().find("not decorated within 1 s of game time: 0 of 10 places filled"),
+    const testsupport::AutoplayRun run = testsupport::RunModeAutoplay(dir.path(), "seasonal", 1);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("not decorated within 1 s of game time: 0 of 10 places filled"),
               std::string::npos)
-        << err.str();
+        << run.err;
 }
 
 // The other layout (kitchen, nursery, bedroom and hallway), switched on the

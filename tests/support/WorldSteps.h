@@ -1,9 +1,11 @@
 #pragma once
 // Driving a loaded world from a test the way a player's frames do: steps of
-// one 60 Hz frame, waits on a condition, finding objects by name, and a
-// finger's tap on an on-screen element.
+// one 60 Hz frame, waits on a condition or a scene, finding objects by name,
+// and a finger's tap on an on-screen element.
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,19 @@ inline bool StepUntil(platform::World& world, const std::function<bool()>& done,
         world.Step(kFrameStep);
     }
     return done();
+}
+
+// Frames until the scene of that build index is the active one (false when
+// it was not within 6000). A scene is read off the main thread; on a slow
+// machine that may take longer than the frames themselves, so the wait also
+// gives it real time.
+inline bool StepUntilScene(platform::World& world, int buildIndex) {
+    for (int i = 0; i < 6000; ++i) {
+        if (world.activeSceneBuildIndex() == buildIndex) return true;
+        world.Step(kFrameStep);
+        if (i > 120) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return world.activeSceneBuildIndex() == buildIndex;
 }
 
 // The live object of that name, shown or not (null when there is none).
