@@ -1334,19 +1334,24 @@ static bool HitTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
 }
 
+// The ray's accepted hits in Bullet's order: every one when `all`, else the
+// closest alone.
+static std::vector<physics::QueryHit> RayHits(physics::WorldImpl& impl, const CheckedRay& r, int layerMask,
+                                              bool hitTriggers, bool all) {
+    impl.EnsureTopology();
+    physics::RayCallback cb(
+        impl, [&](const physics::ColliderProxy& c) { return impl.Accepts(c, layerMask, hitTriggers); }, all);
+    impl.world.rayTest(ToBt(r.from), ToBt(r.from + r.dir * r.length), cb);
+    return std::move(cb.hits);
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
                            QueryTriggerInteraction triggers) {
     CheckedRay r;
     if (!CheckRay(*impl_, "Raycast", ray, maxDistance, r)) return false;
-    impl_->EnsureTopology();
-    const bool hitTriggers = HitTriggers(*this, triggers);
-    physics::RayCallback cb(
-        *impl_,
-        [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); },
-        false);
-    impl_->world.rayTest(ToBt(r.from), ToBt(r.from + r.dir * r.length), cb);
-    if (cb.hits.empty()) return false;
-    hit = MakeHit(cb.hits.front(), r);
+    const std::vector<physics::QueryHit> hits = RayHits(*impl_, r, layerMask, HitTriggers(*this, triggers), false);
+    if (hits.empty()) return false;
+    hit = MakeHit(hits.front(), r);
     return true;
 }
 
@@ -1366,19 +1371,12 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     std::vector<RaycastHit> out;
     CheckedRay r;
     if (!CheckRay(*impl_, "RaycastAll", ray, maxDistance, r)) return out;
-    impl_->EnsureTopology();
-    const bool hitTriggers = HitTriggers(*this, triggers);
-    physics::RayCallback cb(
-        *impl_,
-        [&](const physics::ColliderProxy& c) { return impl_->Accepts(c, layerMask, hitTriggers); },
-        true);
-    impl_->world.rayTest(ToBt(r.from), ToBt(r.from + r.dir * r.length), cb);
-    std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const physics::QueryHit& a, const physics::QueryHit& b) {
-                  return a.fraction < b.fraction;
-              });
+    std::vector<physics::QueryHit> hits = RayHits(*impl_, r, layerMask, HitTriggers(*this, triggers), true);
+    std::sort(hits.begin(), hits.end(), [](const physics::QueryHit& a, const physics::QueryHit& b) {
+        return a.fraction < b.fraction;
+    });
     std::vector<const physics::ColliderProxy*> seen;
-    for (const physics::QueryHit& h : cb.hits) {
+    for (const physics::QueryHit& h : hits) {
         if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
         seen.push_back(h.collider);
         out.push_back(MakeHit(h, r));
