@@ -7,9 +7,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
+#include "ads/myAdManager.h"
 #include "core/GameState.h"
+#include "core/Services.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "frontend/sdl/DisplaySupport.h"
 #include "frontend/sdl/GameSession.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "night/NewModeManager.h"
 #include "story/GameManager.h"
 #include "support/TempFiles.h"
 
@@ -116,58 +121,120 @@ bool BigBannerUp(platform::World& world) {
     return false;
 }
 
+// Frames until `done` holds, for at most `seconds` of them.
+bool FramesUntil(GameSession& session, const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < int(seconds / kStep) && !done(); ++i) session.Frame(kStep);
+    return done();
+}
+
+// The object at `path` while it is shown, else null.
+platform::GameObject* Shown(platform::World& world, const char* path) {
+    platform::GameObject* o = world.Find(path);
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+// The full-screen ad closed with its close button, as a player would; false
+// when it is still up after a few presses.
+bool CloseTheCard(GameSession& session, platform::World& world) {
+    const auto& screen = ps::Services::Of(world).screen();
+    for (int tries = 0; tries < 5 && screen.Card(); ++tries) {
+        const auto& hits = session.view().ui().adHits();
+        MouseClick(session, int(hits.close.x + hits.close.width / 2),
+                   int(float(kH) - (hits.close.y + hits.close.height / 2)));
+    }
+    return !screen.Card();
+}
+
+void PressEscape(GameSession& session) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    session.HandleEvent(e);
+    session.Frame(kStep);
+}
+
 TEST(AdsInTheWindow, LeavingTheStoryPauseForTheMenuTakesTheBigBannerAway) {
     NL_NEED_DISPLAY();
     const testsupport::TempFolder temp;
     RunOptions o;
     o.dataDir = temp.path();
     o.scene = game::scenes::Startup;
-    auto world = CreateWindowedWorld(o);
-    ASSERT_TRUE(world);
-    std::string error;
-    auto window = nltest::OpenTestWindow(kW, kH, error);
-    ASSERT_TRUE(window) << error;
-    GameSession session(*world, *window);
-    ASSERT_TRUE(session.Init(error)) << error;
-    auto until = [&](const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < int(seconds / kStep) && !done(); ++i) session.Frame(kStep);
-        return done();
-    };
-    auto shown = [&](const char* path) -> platform::GameObject* {
-        platform::GameObject* o = world->Find(path);
-        return o && o->activeInHierarchy() ? o : nullptr;
-    };
-    ASSERT_TRUE(until([&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 10));
+    nltest::WindowedGame run;
+    ASSERT_TRUE(run.Open(o, kW, kH));
+    platform::World& world = run.world();
+    GameSession& session = run.session();
+    auto until = [&](const std::function<bool()>& done, double seconds) { return FramesUntil(session, done, seconds); };
+    auto shown = [&](const char* path) { return Shown(world, path); };
+    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10));
     // Into level 1 the way a player goes, through the menu's buttons.
     ASSERT_TRUE(until([&] { return shown("Canvas/SafeArea/AdFree/MainMenu/Play"); }, 2));
     MouseClick(session, *shown("Canvas/SafeArea/AdFree/MainMenu/Play"));
     MouseClick(session, *shown("Canvas/SafeArea/AdFree/ModeSelection/Story"));
     ASSERT_TRUE(until([&] { return !shown("Canvas/MenuLoading"); }, 3));
     MouseClick(session, *shown("Canvas/SafeArea/AdFree/StoryLevels/Level1"));
-    ASSERT_TRUE(until([&] { return world->activeSceneBuildIndex() == game::scenes::Story; }, 10));
+    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Story; }, 10));
     session.Frame(kStep);
-    ASSERT_FALSE(BigBannerUp(*world)) << "the level hides the loading screen's big banner";
+    ASSERT_FALSE(BigBannerUp(world)) << "the level hides the loading screen's big banner";
 
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    session.HandleEvent(e);
-    session.Frame(kStep);
+    PressEscape(session);
     ASSERT_TRUE(shown("Canvas/PausePanel"));
-    ASSERT_TRUE(until([&] { return BigBannerUp(*world); }, 1)) << "the pause panel shows the big banner";
+    ASSERT_TRUE(until([&] { return BigBannerUp(world); }, 1)) << "the pause panel shows the big banner";
     // The interstitial the pause also asked for is closed first, as a player would.
-    until([&] { return ps::Services::Of(*world).screen().Card().has_value(); }, 1);
-    for (int tries = 0; tries < 5 && ps::Services::Of(*world).screen().Card(); ++tries) {
-        const auto& hits = session.view().ui().adHits();
-        MouseClick(session, int(hits.close.x + hits.close.width / 2),
-                   int(float(kH) - (hits.close.y + hits.close.height / 2)));
-    }
+    until([&] { return ps::Services::Of(world).screen().Card().has_value(); }, 1);
+    CloseTheCard(session, world);
     MouseClick(session, *shown("Canvas/PausePanel/AdFree/Menu"));
-    ASSERT_TRUE(until([&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 10));
+    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10));
     ASSERT_TRUE(until([&] { return shown("Canvas/SafeArea/AdFree/MainMenu"); }, 2));
     for (int i = 0; i < 120; ++i) session.Frame(kStep);
-    EXPECT_FALSE(BigBannerUp(*world)) << "the big banner stayed over the menu";
+    EXPECT_FALSE(BigBannerUp(world)) << "the big banner stayed over the menu";
     EXPECT_LE(session.view().ui().adHits().banners.size(), 1u);
+}
+
+// Night 0 in the window: after the timed ad break's interstitial is closed, a
+// pause (with the interstitial it asks for, closed too) shows the night's
+// pause panel, and Esc resumes from it.
+TEST(AdsInTheWindow, TheNightPausePanelShowsAfterAnInterstitial) {
+    NL_NEED_DISPLAY();
+    const testsupport::TempFolder temp;
+    RunOptions o;
+    o.dataDir = temp.path();
+    o.scene = game::scenes::Startup;
+    nltest::WindowedGame run;
+    ASSERT_TRUE(run.Open(o, kW, kH));
+    platform::World& world = run.world();
+    GameSession& session = run.session();
+    const auto& screen = ps::Services::Of(world).screen();
+    auto until = [&](const std::function<bool()>& done, double seconds) { return FramesUntil(session, done, seconds); };
+    auto shown = [&](const char* path) { return Shown(world, path) != nullptr; };
+    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10));
+    world.LoadScene(game::scenes::Night);
+    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Night; }, 10));
+    auto* manager = world.FindObjectOfType<NewModeManager>();
+    ASSERT_NE(manager, nullptr);
+    myAdManager* ads = game::AdManager();
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(until([&] { return ads->InsterstitialAdBool; }, 5)) << "an interstitial has loaded";
+    until([] { return false; }, 1);  // the night has started (and set its first ad break)
+
+    // The ad break, due now: its panel, then the interstitial after two seconds.
+    manager->currentTimer = float(world.time.time);
+    ASSERT_TRUE(until([&] { return shown("Canvas/LoadingAdPanel"); }, 1));
+    ASSERT_TRUE(until([&] { return screen.Card().has_value(); }, 4)) << "the ad break's interstitial";
+    ASSERT_TRUE(CloseTheCard(session, world));
+    EXPECT_FALSE(shown("Canvas/LoadingAdPanel"));
+    // The pause asks for an interstitial of its own; once it is closed the
+    // pause panel is what the player sees, and Esc resumes from it.
+    PressEscape(session);
+    until([&] { return screen.Card().has_value(); }, 1);
+    ASSERT_TRUE(CloseTheCard(session, world));
+    until([] { return false; }, 0.5);  // and a moment later
+    if (const char* dir = std::getenv("NL_SHOTS_DIR"))
+        session.SaveScreenshot(std::filesystem::path(dir) / "night-paused-after-ads.png");
+    EXPECT_TRUE(shown("Canvas/PausePanel")) << "the pause after the ad break";
+    EXPECT_EQ(world.time.timeScale, 0.0f);
+    PressEscape(session);
+    EXPECT_FALSE(shown("Canvas/PausePanel"));
+    EXPECT_EQ(world.time.timeScale, 1.0f);
 }
 
 }  // namespace
