@@ -41,7 +41,8 @@ QualitySettings SettingsFor(Quality quality) {
             s.shadowTaps = 1;
             s.maxLocalLights = 2;
             s.resolutionScale = 0.75f;
-            s.anisotropy = 2;
+            // Anisotropic taps cost a software rasteriser a third of the frame.
+            s.anisotropy = 1;
             break;
         case Quality::High:
             s.shadowMapSize = 2048;

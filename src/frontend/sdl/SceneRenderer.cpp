@@ -332,6 +332,7 @@ struct SceneRenderer::Impl {
     int maxLocal = 4;
     float exposure = 1.0f;
     bool depthPrepass = true;
+    bool canCopyImages = false;
     // The 3D picture at a scaled resolution, stretched onto the window.
     Framebuffer sceneFbo;
     Renderbuffer sceneColor, sceneDepth;
@@ -400,6 +401,7 @@ bool SceneRenderer::Init(std::string& error) {
     if (!BuildVariant(impl_->outline, "outline", false, kOutlineVertex, kOutlineFragment, error)) return false;
     if (!BuildVariant(impl_->outlineSkinned, "outline skinned", true, kOutlineVertex, kOutlineFragment, error))
         return false;
+    impl_->canCopyImages = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
     const unsigned char white[4] = {255, 255, 255, 255};
     impl_->white = MakeRgbaTexture(1, 1, white, false);
     impl_->flatVao = MakeVertexArray();
@@ -415,6 +417,56 @@ bool SceneRenderer::Init(std::string& error) {
     glBindVertexArray(0);
     return true;
 }
+
+namespace {
+
+// 1 when the triangles enclose a volume with every face wound outwards, -1
+// when every face is wound inwards (a model converted from a right-handed
+// file and mirrored back by its transform), 0 when they do not: each edge,
+// with vertices welded by position, must be crossed once each way. Only a
+// closed mesh may lose its far faces; a plane, a rug's fringe or a box
+// missing a side shows from behind.
+int ClosedOrientation(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    if (indices.size() < 12) return 0;
+    auto key = [](const platform::Vec3& p) {
+        std::uint32_t b[3];
+        std::memcpy(b, &p.x, sizeof b);
+        return (std::uint64_t(b[0]) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(b[1]) * 0xC2B2AE3D27D4EB4Full) ^
+               (std::uint64_t(b[2]) * 0x165667B19E3779F9ull);
+    };
+    // Welded ids: equal positions, split only by normals or texture seams, are one corner.
+    std::unordered_map<std::uint64_t, std::vector<std::pair<platform::Vec3, std::uint32_t>>> byPosition;
+    std::vector<std::uint32_t> weld(vertices.size());
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const platform::Vec3& p = vertices[i].position;
+        auto& bucket = byPosition[key(p)];
+        auto found = std::find_if(bucket.begin(), bucket.end(), [&](const auto& e) { return e.first == p; });
+        if (found == bucket.end()) {
+            bucket.emplace_back(p, next);
+            weld[i] = next++;
+        } else {
+            weld[i] = found->second;
+        }
+    }
+    std::unordered_map<std::uint64_t, int> edges;  // directed edge -> uses one way minus uses the other
+    double volume = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t v[3] = {weld[indices[t]], weld[indices[t + 1]], weld[indices[t + 2]]};
+        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t a = v[e], b = v[(e + 1) % 3];
+            edges[std::uint64_t(std::min(a, b)) << 32 | std::max(a, b)] += a < b ? 1 : -1;
+        }
+        const glm::dvec3 a(vertices[indices[t]].position), b(vertices[indices[t + 1]].position),
+            c(vertices[indices[t + 2]].position);
+        volume += glm::dot(a, glm::cross(b, c));
+    }
+    if (volume == 0 || !std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 0; })) return 0;
+    return volume > 0 ? 1 : -1;
+}
+
+}  // namespace
 
 GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
     if (!item.meshKey || !item.fill) return nullptr;
@@ -472,6 +524,7 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
                  all.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    m.closed = static_cast<std::int8_t>(ClosedOrientation(scratchVertices, all));
     if (all.empty()) m.submeshes.clear();
     return m.submeshes.empty() ? nullptr : &m;
 }
@@ -638,7 +691,14 @@ void SceneRenderer::Impl::DrawShadows(const platform::Mat4& lightViewProj, float
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo.get());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo.get());
-        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // A plain copy where the driver has one: a software driver blits
+        // depth through a shader that writes every texel's depth.
+        if (canCopyImages)
+            glCopyImageSubData(stillMap.get(), GL_TEXTURE_2D, 0, 0, 0, 0, shadowMap.get(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                               shadowSize, shadowSize, 1);
+        else
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                              GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
         glViewport(0, 0, shadowSize, shadowSize);
         DrawCasters(lightViewProj, radius, false, stats);
@@ -753,6 +813,26 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         glUniform3fv(p.Uniform("uLocalShape"), GLsizei(n), &lightShape[0].x);
     };
 
+    // Back faces of closed solids are skipped: half of their triangles, never
+    // seen, no longer cost a software rasteriser their pixels' depth tests.
+    // A mirrored model, or one wound inwards, faces the other way round.
+    int cullState = -1;  // 0: both sides, 1: front is clockwise, 2: front is counter-clockwise
+    auto cullFor = [&](const Pending& pending, bool allowed) {
+        int want = 0;
+        if (allowed && pending.mesh->closed) {
+            const bool mirrored = glm::determinant(glm::mat3(pending.item->model)) < 0;
+            want = (pending.mesh->closed > 0) != mirrored ? 1 : 2;
+        }
+        if (want == cullState) return;
+        cullState = want;
+        if (want == 0) {
+            glDisable(GL_CULL_FACE);
+            return;
+        }
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(want == 1 ? GL_CW : GL_CCW);
+    };
     std::vector<Pending> transparent;
     auto draw = [&](const Pending& pending) {
         const MeshItem& item = *pending.item;
@@ -774,6 +854,8 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         features |= slots << kLocalShift;
         Program* p = use(features);
         if (!p) return;
+        // Glass and other see-through things show their far side too.
+        cullFor(pending, !(m.transparent || m.color.a < 0.999f));
         if (slots > 0) setLights(*p, slots);
         p->Set("uModel", item.model);
         if (!item.joints.empty()) SetJoints(*p, item.joints);
@@ -855,6 +937,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
             }
             prog.Set("uModel", p.item->model);
             if (!p.item->joints.empty()) SetJoints(prog, p.item->joints);
+            cullFor(p, true);
             glBindVertexArray(p.mesh->vao.get());
             const auto& [first, count] = p.mesh->submeshes[p.sub];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
@@ -877,6 +960,9 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     for (const Pending& p : transparent) draw(p);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    cullState = -1;
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     DrawOutlines(outlines, viewProj, stats);
     glBindVertexArray(0);
 }

@@ -27,6 +27,9 @@ struct GpuMesh {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> submeshes;  // first index, count
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    // A closed solid's far faces are never seen: 1 wound outwards, -1
+    // inwards, 0 open (both sides show).
+    std::int8_t closed = 0;
     std::weak_ptr<const void> owner;
 };
 
