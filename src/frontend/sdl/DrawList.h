@@ -56,6 +56,7 @@ struct MeshItem {
     platform::Mat4 model{1};
     platform::Vec3 boundsCenter{0, 0, 0};  // the mesh's own space
     float boundsRadius = 0;                // 0: always drawn
+    platform::Vec3 boundsExtents{0, 0, 0};  // half the mesh's box, its own space
     // One per sub-mesh; materials past the sub-mesh count draw the last
     // sub-mesh again (extra passes such as the outline).
     std::vector<DrawMaterial> materials;

@@ -39,7 +39,9 @@ QualitySettings SettingsFor(Quality quality) {
         case Quality::Medium:
             s.shadowMapSize = 1024;
             s.shadowTaps = 1;
-            s.maxLocalLights = 2;
+            // One lamp a surface (a spot such as the torch before the others):
+            // a second doubled the cost of the lamps' light.
+            s.maxLocalLights = 1;
             s.resolutionScale = 0.75f;
             // Anisotropic taps cost a software rasteriser a third of the frame.
             s.anisotropy = 1;
@@ -50,6 +52,7 @@ QualitySettings SettingsFor(Quality quality) {
             s.maxLocalLights = 4;
             s.resolutionScale = 1;
             s.anisotropy = 8;
+            s.depthPrepass = true;
             break;
     }
     return s;

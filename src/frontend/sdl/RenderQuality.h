@@ -2,7 +2,8 @@
 // The picture's quality: low, medium (the default) or high, chosen in the
 // save ("frontend.quality") or for one run with --quality. Each level sets
 // the shadow map's size and filtering, how many lamps light a surface, the
-// scale of the 3D picture against the window, and texture filtering.
+// scale of the 3D picture against the window, texture filtering and
+// whether the scene's depth is drawn first.
 // Plain data with no GL, so it is read and tested without a window.
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct QualitySettings {
     int maxLocalLights = 4;    // lamps and torches per surface, nearest first
     float resolutionScale = 1; // the 3D picture's size against the window's; the interface is always full size
     float anisotropy = 1;      // texture filtering taps at grazing angles
+    // Depth first, then colour: each pixel lit once. It pays only when
+    // lighting a pixel costs far more than drawing the scene twice.
+    bool depthPrepass = false;
 };
 
 // The save's key, read when a window opens.

@@ -260,6 +260,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         item.model = r->transform().localToWorldMatrix();
         item.boundsCenter = mesh->bounds().center;
         item.boundsRadius = glm::length(mesh->bounds().extents) + 1e-3f;
+        item.boundsExtents = mesh->bounds().extents;
         // A posed body reaches past its bind-pose box (arms up, a stride).
         if (!joints.empty()) item.boundsRadius *= 1.5f;
         item.joints = std::move(joints);

@@ -253,6 +253,25 @@ void main() {
 }
 )";
 
+// The scaled 3D picture stretched over the window: one triangle that covers
+// it, filtered by the sampler. A software driver's own scaling blit costs
+// several times as much.
+const char* kUpscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
 struct FlatVertex {
     platform::Vec3 position;
     platform::Vec2 uv;
@@ -335,7 +354,10 @@ struct SceneRenderer::Impl {
     bool canCopyImages = false;
     // The 3D picture at a scaled resolution, stretched onto the window.
     Framebuffer sceneFbo;
-    Renderbuffer sceneColor, sceneDepth;
+    Texture sceneColor;
+    Renderbuffer sceneDepth;
+    Program upscale;
+    VertexArray emptyVao;
     int sceneW = 0, sceneH = 0;
     void EnsureSceneTarget(int w, int h);
     Texture white;
@@ -398,6 +420,8 @@ bool SceneRenderer::Init(std::string& error) {
     if (!BuildVariant(impl_->depthSkinned, "shadow skinned", true, kDepthVertex, kDepthFragment, error))
         return false;
     if (!impl_->flat.Build("flat", kFlatVertex, kFlatFragment, error)) return false;
+    if (!impl_->upscale.Build("upscale", kUpscaleVertex, kUpscaleFragment, error)) return false;
+    impl_->emptyVao = MakeVertexArray();
     if (!BuildVariant(impl_->outline, "outline", false, kOutlineVertex, kOutlineFragment, error)) return false;
     if (!BuildVariant(impl_->outlineSkinned, "outline skinned", true, kOutlineVertex, kOutlineFragment, error))
         return false;
@@ -568,15 +592,20 @@ void SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
     sceneW = w;
     sceneH = h;
     sceneFbo = MakeFramebuffer();
-    sceneColor = MakeRenderbuffer();
+    sceneColor = MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, sceneColor.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     sceneDepth = MakeRenderbuffer();
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor.get());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth.get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo.get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor.get(), 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth.get());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -589,13 +618,15 @@ bool SceneRenderer::Impl::FitLightToScene(const platform::Vec3& dir, platform::M
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
         if (!casterStill[i] || item.boundsRadius <= 0) continue;
-        const platform::Vec3 c(item.model * platform::Vec4(item.boundsCenter, 1));
-        const float scale = std::max({glm::length(platform::Vec3(item.model[0])), glm::length(platform::Vec3(item.model[1])),
-                                      glm::length(platform::Vec3(item.model[2]))});
-        const platform::Vec3 l(axes * platform::Vec4(c, 1));
-        const float r = item.boundsRadius * scale;
-        lo = glm::min(lo, l - r);
-        hi = glm::max(hi, l + r);
+        // The corners of the mesh's box, not a sphere around it: a floor
+        // slab's sphere is wider than the whole house.
+        const platform::Mat4 toLight = axes * item.model;
+        for (int corner = 0; corner < 8; ++corner) {
+            const platform::Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+            const platform::Vec3 l(toLight * platform::Vec4(item.boundsCenter + sign * item.boundsExtents, 1));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
     }
     // A house fits; a whole garden or street would leave texels too coarse.
     constexpr float kMostAcross = 40.0f;
@@ -776,8 +807,10 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
             const float d = glm::length(l.position - centre);
             if (radius > 0 && d > l.range + radius) continue;
             // A floor or a long wall is touched by many lamps; the ones near the
-            // camera light the part of it that is seen.
-            const float rank = radius > 3 ? glm::length(l.position - list.camera.position) : d;
+            // camera light the part of it that is seen. Spots (the night's
+            // torch) come first: what the player points one at must light up.
+            const bool spot = l.cosOuter >= -1;
+            const float rank = (spot ? -1e6f : 0.0f) + (radius > 3 ? glm::length(l.position - list.camera.position) : d);
             candidates.emplace_back(rank, int(i));
         }
         const std::size_t n = std::min<std::size_t>(candidates.size(), std::size_t(std::min(maxLocal, kMaxLocalLights)));
@@ -1110,6 +1143,7 @@ void SceneRenderer::SetQuality(const QualitySettings& q) {
     shadowMapSize = std::max(256, q.shadowMapSize);
     Impl& I = *impl_;
     I.maxLocal = std::clamp(q.maxLocalLights, 0, kMaxLocalLights);
+    I.depthPrepass = q.depthPrepass;
     if (I.shadowTaps != q.shadowTaps) {
         // The filter is compiled into the lit shaders.
         I.shadowTaps = q.shadowTaps;
@@ -1210,11 +1244,20 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     glFrontFace(GL_CCW);
     I.DrawFlat(viewProj, stats_);
     if (offscreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.sceneFbo.get());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        I.upscale.Use();
+        I.upscale.Set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, I.sceneColor.get());
+        glBindVertexArray(I.emptyVao.get());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
     }
     if (I.frame % 120 == 0) I.CollectGarbage();
 }
