@@ -120,12 +120,14 @@ struct RawDetour {
     }
 };
 
-template <class F>
-void TimeQueries(benchmark::State& state, F&& query) {
+// Times `query` for every room pair; `before` runs untimed just ahead of it.
+template <class F, class G = void (*)(const Vec3&, const Vec3&)>
+void TimeQueries(benchmark::State& state, F&& query, G&& before = [](const Vec3&, const Vec3&) {}) {
     const auto pairs = RoomPairs();
     std::vector<double> micros;
     for (auto _ : state) {
         for (const auto& [a, b] : pairs) {
+            before(a, b);
             const auto t0 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(query(a, b));
             micros.push_back(
@@ -160,6 +162,25 @@ void BM_NavMeshPathQueryHouse(benchmark::State& state) {
     state.counters["corners"] = corners;  // over the 132 paths
 }
 BENCHMARK(BM_NavMeshPathQueryHouse)->Unit(benchmark::kMillisecond);
+
+// The same query asked again, as the path line and the bots do each step while
+// the player stands still (about half of the queries of the story and night
+// autoplays repeat one of the last two): each room pair twice in a row, timed
+// the second time. The rotation through 132 pairs keeps the first asks fresh
+// searches, so BM_NavMeshPathQueryHouse above stays the cost of a search.
+void BM_NavMeshPathQueryHouseAgain(benchmark::State& state) {
+    platform::World world;
+    bench::BuildHouse(world);
+    Navigation nav;
+    nav.Build(CollectSceneGeometry(world));
+    NavMeshPath path;
+    auto ask = [&](const Vec3& a, const Vec3& b) {
+        nav.CalculatePath(a, b, path);
+        return path.corners.size();
+    };
+    TimeQueries(state, ask, ask);
+}
+BENCHMARK(BM_NavMeshPathQueryHouseAgain)->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshPathQueryHouse_Detour(benchmark::State& state) {
     platform::World world;

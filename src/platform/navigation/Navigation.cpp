@@ -486,9 +486,44 @@ void Navigation::SceneChanged(World& world) {
     BuildFromScene(world);
 }
 
+namespace {
+// To the bit: -0 and 0 may snap to corners that differ in their sign.
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+}  // namespace
+
 bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+    if (!mesh_ || !math::IsFinite(from) || !math::IsFinite(to)) {
+        path.ClearCorners();
+        return false;
+    }
+    // The answer is a function of the query and the mesh alone, so a kept one
+    // is exactly what searching again would give, whatever was asked between.
+    for (int i = 0; i < kKeptPaths; ++i) {
+        KeptPath& k = kept_[i];
+        if (k.version != version_ || !SameBits(k.from, from) || !SameBits(k.to, to) ||
+            !SameBits(k.extents, queryExtents))
+            continue;
+        path.status = k.path.status;
+        path.corners.assign(k.path.corners.begin(), k.path.corners.end());
+        std::rotate(kept_, kept_ + i, kept_ + i + 1);
+        return k.found;
+    }
+    std::rotate(kept_, kept_ + kKeptPaths - 1, kept_ + kKeptPaths);
+    KeptPath& k = kept_[0];
+    k.found = SearchPath(from, to, path);
+    k.version = version_;
+    k.from = from;
+    k.to = to;
+    k.extents = queryExtents;
+    k.path.status = path.status;
+    k.path.corners.assign(path.corners.begin(), path.corners.end());
+    return k.found;
+}
+
+bool Navigation::SearchPath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
     path.ClearCorners();
-    if (!mesh_ || !math::IsFinite(from) || !math::IsFinite(to)) return false;
     Vec3 start, end;
     const dtPolyRef startRef = mesh_->Nearest(from, queryExtents, start);
     const dtPolyRef endRef = mesh_->Nearest(to, queryExtents, end);

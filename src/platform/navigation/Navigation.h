@@ -70,6 +70,9 @@ public:
     // A walkable path between two points. The start and end snap to the
     // nearest point of the mesh within `queryExtents`. True for a complete or
     // a partial path; false (status PathInvalid, no corners) when there is none.
+    // The last few answers are kept: the same query (same points to the bit,
+    // extents and mesh) gets the same answer without searching again. Main
+    // thread only, like the rest of the scene.
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
     // The nearest point of the navmesh within `queryExtents` of `point`.
     bool FindNearestPoint(const Vec3& point, Vec3& onMesh) const;
@@ -87,6 +90,19 @@ public:
 
 private:
     struct Mesh;
+    // One kept answer of CalculatePath, for the exact query that gave it.
+    struct KeptPath {
+        int version = -1;
+        Vec3 from{0}, to{0}, extents{0};
+        bool found = false;
+        NavMeshPath path;
+    };
+    // A game asks the same question again and again while nothing moves (the
+    // path line and the bots each step while the player stands still): about
+    // half of all queries repeat one of the last two. Four entries hold them.
+    static constexpr int kKeptPaths = 4;
+    bool SearchPath(const Vec3& from, const Vec3& to, NavMeshPath& path) const;
+
     // The tile data of a mesh built before from the same geometry and
     // settings (memory, then the cache folder); empty when there is none.
     std::vector<unsigned char> CachedData(std::uint64_t hash) const;
@@ -100,6 +116,7 @@ private:
     bool built_ = false;
     int version_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
+    mutable KeptPath kept_[kKeptPaths];  // most recently used first
 };
 
 }  // namespace platform::navigation

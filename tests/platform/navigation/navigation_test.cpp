@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
@@ -149,6 +151,53 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   NavMeshPathStatus::PathPartial},
         QueryCase{"NotANumber", {NAN, 0, 0}, {0, 0, 3}, false, NavMeshPathStatus::PathInvalid}));
+
+// Kept answers are exactly what a navmesh that was never asked before gives,
+// whatever came between: repeats, interleaved queries, failures, more queries
+// than are kept, a signed zero, other extents and a rebuilt mesh.
+TEST(NavigationPath, KeptAnswersAreWhatAFreshSearchGives) {
+    Room room;
+    const Vec3 around[2] = {{0, 0, -3}, {0, 0, 3}};
+    const Vec3 pen[2] = {{-4, 0, 4}, {3.5f, 0, 3.5f}};
+    const Vec3 off[2] = {{-4, 0, -4}, {30, 0, 0}};
+    const Vec3 zero[2] = {{-4, 0, 0.0f}, {-4, 0, 4}};
+    const Vec3 negZero[2] = {{-4, 0, -0.0f}, {-4, 0, 4}};
+    const Vec3 high[2] = {{-4, 1.5f, -4}, {-4, 0, 4}};
+    const std::vector<const Vec3*> order = {around, around, pen,  around, off,  off,  pen,
+                                            zero,   negZero, high, zero,  around, pen, negZero};
+    auto expectFresh = [](World& world, const Vec3* q, const Vec3& extents, bool found,
+                          const NavMeshPath& got) {
+        Navigation fresh;
+        fresh.queryExtents = extents;
+        ASSERT_TRUE(fresh.Build(CollectSceneGeometry(world)));
+        NavMeshPath want;
+        EXPECT_EQ(fresh.CalculatePath(q[0], q[1], want), found);
+        EXPECT_EQ(got.status, want.status);
+        ASSERT_EQ(got.corners.size(), want.corners.size());
+        for (std::size_t i = 0; i < want.corners.size(); ++i)
+            EXPECT_EQ(std::memcmp(&got.corners[i], &want.corners[i], sizeof(Vec3)), 0) << i;
+    };
+    NavMeshPath path;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool found = room.nav.CalculatePath(order[i][0], order[i][1], path);
+        expectFresh(room.world, order[i], room.nav.queryExtents, found, path);
+    }
+    // A start 1.5 m up only snaps with the default extents.
+    ASSERT_TRUE(room.nav.CalculatePath(high[0], high[1], path));
+    room.nav.queryExtents = {1, 1, 1};
+    EXPECT_FALSE(room.nav.CalculatePath(high[0], high[1], path));
+    expectFresh(room.world, high, room.nav.queryExtents, false, path);
+    room.nav.queryExtents = {1, 2, 1};
+    // Open the pen: the same query now reaches the goal.
+    ASSERT_TRUE(room.nav.CalculatePath(pen[0], pen[1], path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    room.world.Find("PenW")->SetActive(false);
+    ASSERT_TRUE(room.nav.BuildFromScene(room.world));
+    ASSERT_TRUE(room.nav.CalculatePath(pen[0], pen[1], path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    expectFresh(room.world, pen, room.nav.queryExtents, true, path);
+}
 
 TEST(NavigationBuild, BadGeometryIsSkippedWithAnErrorAndNoGeometryMeansNoMesh) {
     World world;
