@@ -16,6 +16,7 @@
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshCollector.h"
+#include "platform/navigation/PolygonSearch.h"
 #include "platform/scene/World.h"
 
 namespace platform::navigation {
@@ -25,6 +26,7 @@ constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxGridCells = 4096 * 4096;
+constexpr int kQueryNodes = 2048;
 
 // Recast's messages go to our log; its timers stay off.
 class BuildContext : public rcContext {
@@ -214,6 +216,7 @@ struct Navigation::Mesh {
     dtNavMesh* nav = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
+    PolygonSearch search;  // Detour's search, faster; not ready for meshes it does not cover
 
     Mesh() { filter.setIncludeFlags(kWalkFlag); }
     ~Mesh() {
@@ -463,10 +466,11 @@ bool Navigation::Adopt(std::uint64_t hash, const std::vector<unsigned char>& til
         return false;
     }
     mesh->query = dtAllocNavMeshQuery();
-    if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav, 2048))) {
+    if (!mesh->query || dtStatusFailed(mesh->query->init(mesh->nav, kQueryNodes))) {
         log::Error("navmesh: the path query could not be set up");
         return false;
     }
+    mesh->search.Init(*mesh->nav, mesh->filter, kQueryNodes);
     mesh_ = std::move(mesh);
     sourceHash_ = hash;
     ++version_;
@@ -531,10 +535,16 @@ bool Navigation::SearchPath(const Vec3& from, const Vec3& to, NavMeshPath& path)
 
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    if (dtStatusFailed(mesh_->query->findPath(startRef, endRef, &start.x, &end.x, &mesh_->filter,
-                                              polys, &npolys, kMaxPathPolys)) ||
-        npolys == 0)
+    if (mesh_->search.ready()) {
+        bool reached = false;
+        npolys = mesh_->search.FindPath(startRef, endRef, &start.x, &end.x, polys, kMaxPathPolys,
+                                        reached);
+    } else if (dtStatusFailed(mesh_->query->findPath(startRef, endRef, &start.x, &end.x,
+                                                     &mesh_->filter, polys, &npolys,
+                                                     kMaxPathPolys))) {
         return false;
+    }
+    if (npolys == 0) return false;
     bool complete = polys[npolys - 1] == endRef;
     if (!complete) {
         // Cut off: walk to the point of the last reachable polygon nearest the goal.

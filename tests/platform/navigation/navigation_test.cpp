@@ -2,8 +2,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <iterator>
 #include <string>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -197,6 +201,122 @@ TEST(NavigationPath, KeptAnswersAreWhatAFreshSearchGives) {
     ASSERT_TRUE(room.nav.CalculatePath(pen[0], pen[1], path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     expectFresh(room.world, pen, room.nav.queryExtents, true, path);
+}
+
+// Detour's own calls for a query, as CalculatePath made them before it had a
+// search of its own: the reference for the corners.
+struct DetourReference {
+    dtNavMesh* nav = dtAllocNavMesh();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtQueryFilter filter;
+    explicit DetourReference(const std::vector<unsigned char>& tile) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        std::memcpy(data, tile.data(), tile.size());
+        EXPECT_TRUE(dtStatusSucceed(nav->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA)));
+        EXPECT_TRUE(dtStatusSucceed(query->init(nav, 2048)));
+        filter.setIncludeFlags(1);
+    }
+    ~DetourReference() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(nav);
+    }
+    bool Path(const Vec3& from, const Vec3& to, NavMeshPath& out) {
+        out.ClearCorners();
+        const float ext[3] = {1, 2, 1};
+        dtPolyRef s = 0, e = 0, polys[512], refs[256];
+        float sp[3], ep[3], corners[256 * 3];
+        unsigned char flags[256];
+        int n = 0, nc = 0;
+        query->findNearestPoly(&from.x, ext, &filter, &s, sp);
+        query->findNearestPoly(&to.x, ext, &filter, &e, ep);
+        if (!s || !e || dtStatusFailed(query->findPath(s, e, sp, ep, &filter, polys, &n, 512)) || !n)
+            return false;
+        bool complete = polys[n - 1] == e;
+        if (!complete) query->closestPointOnPoly(polys[n - 1], ep, ep, nullptr);
+        if (dtStatusFailed(query->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256)))
+            return false;
+        for (int i = 0; i < nc; ++i) {
+            Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
+            float h = 0;
+            if (refs[i] && dtStatusSucceed(query->getPolyHeight(refs[i], &c.x, &h))) c.y = h;
+            out.corners.push_back(c);
+        }
+        out.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+        return true;
+    }
+};
+
+// Three by two rooms joined by doorways, a table and a shelf in each: long
+// searches through several rooms, with ties between ways round the furniture.
+void BuildRooms(World& world) {
+    AddBox(world, "Floor", {0, -0.1f, 0}, {12, 0.2f, 8});
+    for (int c = 1; c < 3; ++c)
+        for (int r = 0; r < 2; ++r) {
+            const float x = -6 + 4.0f * c, z0 = -4 + 4.0f * r;
+            AddBox(world, "WallZ", {x, 1, z0 + 0.75f}, {0.2f, 2, 1.5f}, false);
+            AddBox(world, "WallZ", {x, 1, z0 + 3.25f}, {0.2f, 2, 1.5f}, false);
+        }
+    for (int c = 0; c < 3; ++c) {
+        const float x0 = -6 + 4.0f * c;
+        AddBox(world, "WallX", {x0 + 0.75f, 1, 0}, {1.5f, 2, 0.2f}, false);
+        AddBox(world, "WallX", {x0 + 3.25f, 1, 0}, {1.5f, 2, 0.2f}, false);
+        for (int r = 0; r < 2; ++r) {
+            const float cx = x0 + 2, cz = -2 + 4.0f * r;
+            AddBox(world, "Table", {cx + 0.6f, 0.4f, cz + 0.5f}, {0.8f, 0.8f, 0.6f}, false);
+            AddBox(world, "Shelf", {cx - 1.2f, 1, cz - 1.1f}, {0.4f, 2, 1.0f}, false);
+        }
+    }
+}
+
+// The path search is our own; its corners must be Detour's, to the bit, for
+// every query: complete and cut-off paths, starts above the floor, and queries
+// that do not snap.
+TEST(NavigationPath, CornersAreDetoursForRandomQueries) {
+    struct Fixture {
+        const char* name;
+        void (*build)(World&);
+        float halfX, halfZ;
+    };
+    const Fixture fixtures[] = {
+        {"Room", [](World& w) {
+             AddBox(w, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
+             AddBox(w, "Wall", {0, 1, 0}, {6, 2, 1}, false);
+             AddBox(w, "PenN", {3.5f, 1, 4.5f}, {3, 2, 0.2f}, false);
+             AddBox(w, "PenS", {3.5f, 1, 2.5f}, {3, 2, 0.2f}, false);
+             AddBox(w, "PenE", {4.9f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+             AddBox(w, "PenW", {2.1f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+         }, 5.5f, 5.5f},
+        {"Rooms", BuildRooms, 6.5f, 4.5f},
+    };
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        World world;
+        f.build(world);
+        auto& nav = world.Facility<Navigation>();
+        ASSERT_TRUE(nav.BuildFromScene(world));
+        DetourReference detour(nav.TileData());
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> x(-f.halfX, f.halfX), z(-f.halfZ, f.halfZ),
+            y(-0.2f, 1.2f);
+        int compared = 0, partial = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const Vec3 a(x(random), y(random), z(random)), b(x(random), y(random), z(random));
+            NavMeshPath ours, want;
+            const bool found = nav.CalculatePath(a, b, ours);
+            ASSERT_EQ(found, detour.Path(a, b, want)) << i;
+            ASSERT_EQ(ours.status, want.status) << i;
+            ASSERT_EQ(ours.corners.size(), want.corners.size()) << i;
+            for (std::size_t k = 0; k < want.corners.size(); ++k)
+                ASSERT_EQ(std::memcmp(&ours.corners[k], &want.corners[k], sizeof(Vec3)), 0)
+                    << i << " corner " << k;
+            compared += found;
+            partial += ours.status == NavMeshPathStatus::PathPartial;
+        }
+        EXPECT_GT(compared, 1000);
+        if (std::string(f.name) == "Room") {
+            EXPECT_GT(partial, 50);
+        }
+    }
 }
 
 TEST(NavigationBuild, BadGeometryIsSkippedWithAnErrorAndNoGeometryMeansNoMesh) {
