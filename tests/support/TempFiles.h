@@ -1,9 +1,11 @@
 #pragma once
-// A private temporary folder for tests that write asset files.
+// A private temporary folder for tests that write and read files (assets, a
+// save, a data directory), removed with everything in it.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,11 @@ public:
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
+    }
+    // The whole of `relative` (empty when it cannot be read).
+    std::string Read(const std::string& relative) const {
+        std::ifstream in(path_ / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
 private:

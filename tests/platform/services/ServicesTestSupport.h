@@ -1,8 +1,6 @@
 #pragma once
 // Helpers for the services and ads tests: a private data folder, a
 // thread-safe record of what the service thread reported, and quick settings.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,35 +11,12 @@
 
 #include "platform/scene/World.h"
 #include "platform/services/ServiceSettings.h"
+#include "support/TempFiles.h"
 
 namespace servicestest {
 
-class DataDir {
-public:
-    DataDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nl-services-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~DataDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    DataDir(const DataDir&) = delete;
-    DataDir& operator=(const DataDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary | std::ios::trunc) << text;
-        return path_ / name;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::filesystem::path path_;
-};
+// The data folder a test's world writes its store and analytics into.
+using DataDir = testsupport::TempFolder;
 
 // What callbacks said, in order, and whether each came from another thread.
 class Record {
