@@ -203,7 +203,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         out.light.color = ToVec3(light->color);
         out.light.intensity = light->intensity;
         out.light.shadows = light->shadows != render::LightShadows::None;
-        out.light.shadowStrength = light->shadows == render::LightShadows::Soft ? 0.6f : 0.75f;
+        out.light.shadowStrength = light->shadows == render::LightShadows::Soft ? 0.8f : 0.85f;
     }
 
     // Point and spot lights (lamps, the night's torch, a flame); each draw picks those that reach it.

@@ -757,7 +757,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     const platform::Vec3 ambient = Linear(list.ambient);
     const platform::Vec3 ambientSky = ambient * 1.2f;
     const platform::Vec3 ambientGround = ambient * platform::Vec3(0.75f, 0.7f, 0.62f);
-    const platform::Vec3 bounce = sunColor * 0.08f;
+    const platform::Vec3 bounce = sunColor * 0.15f;
     const platform::Vec3 fogColor = Linear(list.fogColor);
 
     Program* current = nullptr;
