@@ -13,15 +13,24 @@
 
 namespace fuzz {
 
-// A folder of this process's own under the temp directory, made once.
+// A folder of this process's own under the temp directory, made once and
+// removed when a run ends normally (a crash leaves it, with the input that
+// did it).
 inline const std::filesystem::path& Scratch() {
-    static const std::filesystem::path dir = [] {
-        platform::log::Init({}, /*console=*/false);
-        auto d = std::filesystem::temp_directory_path() / ("nightlight-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            platform::log::Init({}, /*console=*/false);
+            path = std::filesystem::temp_directory_path() / ("nightlight-fuzz-" + std::to_string(getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline std::string Text(const std::uint8_t* data, std::size_t size) {

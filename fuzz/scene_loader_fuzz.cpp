@@ -2,27 +2,14 @@
 // either succeed or fail with an error; it must never crash or leak.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-#include <unistd.h>
-
+#include "FuzzSupport.h"
 #include "platform/Engine.h"
-#include "platform/app/Log.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/scene/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path file = [] {
-        platform::log::Init({}, /*console=*/false);
-        return std::filesystem::temp_directory_path() /
-               ("nightlight-fuzz-" + std::to_string(getpid()) + ".json");
-    }();
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    const auto file = fuzz::WriteInput("scene.json", data, size);
     platform::World world;
     platform::InstallFacilities(world);
     if (world.LoadSceneFile(file)) {
