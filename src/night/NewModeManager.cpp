@@ -138,7 +138,7 @@ namespace {
 using night::SetShown;
 using platform::GameObject;
 
-constexpr std::string_view kWho = "NewModeManager";
+constexpr std::string_view kManagerWho = "NewModeManager";
 
 }  // namespace
 
@@ -210,7 +210,7 @@ void NewModeManager::DoorInteract() {
 void NewModeManager::DoBroom() {
     platform::animation::Animator* anim = broomAnim.get();
     if (!anim) {
-        platform::log::Error("{} on '{}': broomAnim is not wired; the broom cannot sweep", kWho,
+        platform::log::Error("{} on '{}': broomAnim is not wired; the broom cannot sweep", kManagerWho,
                              gameObject().name);
         return;
     }
@@ -236,9 +236,9 @@ namespace {
 // A carried tool falls out of the hands: no longer usable, free to fall.
 void LetToolFall(GameObject& tool) {
     tool.layer = NewModeInteractController::kDefaultLayer;
-    night::SetAnimatorEnabled(tool, false, kWho);
-    night::SetBoxCollider(tool, true, kWho);
-    night::SetKinematic(tool, false, kWho);
+    night::SetAnimatorEnabled(tool, false, kManagerWho);
+    night::SetBoxCollider(tool, true, kManagerWho);
+    night::SetKinematic(tool, false, kManagerWho);
     tool.transform().SetParent(nullptr);
 }
 
@@ -252,7 +252,7 @@ void NewModeManager::DropBroom() {
         platform::log::Error(
             "{} on '{}': no broom to drop (textController or its broom is "
             "not wired)",
-            kWho, gameObject().name);
+            kManagerWho, gameObject().name);
     if (platform::camera::VirtualCamera* cam = camrigVirtualCamera.get())
         cam->SetNoise(kShockAmplitude, kShockFrequency);
     StartRoutine(NormalNoiseAfterTime(1));
@@ -263,13 +263,13 @@ void NewModeManager::DropVacuum() {
     vacuum = world().FindWithTag("Vacuum");
     if (GameObject* tool = vacuum.get()) {
         // The same fall as the broom, in the vacuum's own order.
-        night::SetAnimatorEnabled(*tool, false, kWho);
-        night::SetBoxCollider(*tool, true, kWho);
-        night::SetKinematic(*tool, false, kWho);
+        night::SetAnimatorEnabled(*tool, false, kManagerWho);
+        night::SetBoxCollider(*tool, true, kManagerWho);
+        night::SetKinematic(*tool, false, kManagerWho);
         tool->layer = NewModeInteractController::kDefaultLayer;
         tool->transform().SetParent(nullptr);
     } else {
-        platform::log::Error("{} on '{}': no active object tagged \"Vacuum\" to drop", kWho,
+        platform::log::Error("{} on '{}': no active object tagged \"Vacuum\" to drop", kManagerWho,
                              gameObject().name);
     }
     if (platform::audio::AudioSource* sound = vacuumAudio.get()) sound->Stop();
@@ -293,7 +293,7 @@ void NewModeManager::SetupDialogue() {
     Dialogue* dialogue = world().FindObjectOfType<Dialogue>();
     if (!dialogue) {
         // Nothing would ever give the controls back: the player keeps playing.
-        platform::log::Error("{} on '{}': no active Dialogue in the scene to show", kWho,
+        platform::log::Error("{} on '{}': no active Dialogue in the scene to show", kManagerWho,
                              gameObject().name);
         SetShown(playerControls, true);
         return;
@@ -334,8 +334,8 @@ platform::Routine NewModeManager::BakeCakeAfterTime(float time) {
         if (auto* anim = oven->GetComponentInChildren<platform::animation::Animator>(true))
             anim->SetTrigger("Oven");
         else
-            night::Missing(kWho, *oven, "Animator (on it or a child)", "bake the cake");
-        night::SetOutline(*oven, false, kWho);
+            night::Missing(kManagerWho, *oven, "Animator (on it or a child)", "bake the cake");
+        night::SetOutline(*oven, false, kManagerWho);
     }
     if (TextController* text = textController.get()) text->UpdateMissionText();
 }
@@ -396,7 +396,7 @@ void NewModeManager::SetupPlayerPosition() {
         platform::log::Error(
             "{} on '{}': thirdPersonController is not wired; the player "
             "cannot be placed",
-            kWho, gameObject().name);
+            kManagerWho, gameObject().name);
         return;
     }
     // The mover would fight a placement by hand.
@@ -412,7 +412,7 @@ void NewModeManager::SetupPlayerPosition() {
 // ---- winning, finishing, failing ------------------------------------------------
 
 void NewModeManager::SetupBabyFlame() {
-    if (GameObject* baby = babyPosses.get()) night::SetBoxCollider(*baby, false, kWho);
+    if (GameObject* baby = babyPosses.get()) night::SetBoxCollider(*baby, false, kManagerWho);
     SetShown(flame, true);
     SetShown(babyFlame, true);
     night::PlayOnce(objectSound, flameSound);
@@ -456,7 +456,7 @@ platform::Routine NewModeManager::LoadSceneAfterTime(float time) {
     const int count = nights ? static_cast<int>(nights->levels.size()) : 0;
     if (!nights)
         platform::log::Error("{} on '{}': newModeLevelController is not wired; back to the menu",
-                             kWho, gameObject().name);
+                             kManagerWho, gameObject().name);
     // Past the last night there is no night to load: the menu opens on its
     // mode selection instead.
     if (GameManager::nightIndex >= count) {
@@ -548,7 +548,7 @@ platform::Routine NewModeManager::SetupCamAfterTime(float time, GameObject* cam)
     if (GameObject* t = tour.get())
         t->SetActive(true);
     else
-        platform::log::Error("{} on '{}': CloseRecepie was given no camera tour to show", kWho,
+        platform::log::Error("{} on '{}': CloseRecepie was given no camera tour to show", kManagerWho,
                              gameObject().name);
     SetupCamTrue();
 }

@@ -17,7 +17,7 @@ NL_REGISTER_COMPONENT(PathFollowMine) {
 }
 
 namespace {
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
+void ShowObject(const platform::Ref<platform::GameObject>& object, bool shown) {
     if (platform::GameObject* o = object.get()) o->SetActive(shown);
 }
 }  // namespace
@@ -33,14 +33,14 @@ void PathFollowMine::Update() {
     if (landed_) return;  // the object goes at the end of this frame
     if (distanceTravelled >= kFlightDistance) {
         landed_ = true;
-        SetShown(pickDiaper, true);
-        SetShown(playerUI, true);
+        ShowObject(pickDiaper, true);
+        ShowObject(playerUI, true);
         if (!gameManager) gameManager = world().FindObjectOfType<GameManager>();
         if (gameManager) gameManager->UpdateMinimapDestination();
-        SetShown(diaperCam, false);
+        ShowObject(diaperCam, false);
         if (platform::render::LineRenderer* line = MinimapFinder::SceneLine(world()))
             line->SetEnabled(true);
-        SetShown(bedParticle, true);
+        ShowObject(bedParticle, true);
         world().Destroy(&gameObject());
         return;
     }

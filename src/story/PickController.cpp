@@ -40,11 +40,11 @@ namespace {
 
 using platform::GameObject;
 
-void SetShown(const platform::Ref<GameObject>& object, bool shown) {
+void SetPickShown(const platform::Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get()) o->SetActive(shown);
 }
 
-void Play(const platform::Ref<platform::audio::AudioSource>& source) {
+void PlaySound(const platform::Ref<platform::audio::AudioSource>& source) {
     if (platform::audio::AudioSource* s = source.get()) s->Play();
 }
 
@@ -146,7 +146,7 @@ void PickController::PickUpItem() {
         else
             platform::log::Error("PickController: the door '{}' has no DoorController",
                                  target->name);
-        if (gm) Play(gm->doorSound);
+        if (gm) PlaySound(gm->doorSound);
         return;
     }
 
@@ -160,7 +160,7 @@ void PickController::PickUpItem() {
         }
         ItemPosition* root = target->GetComponentInParent<ItemPosition>();
         savedItem = root ? &root->gameObject() : nullptr;
-        if (gm) Play(gm->mamaSound);
+        if (gm) PlaySound(gm->mamaSound);
         if (GameObject* baby = savedItem.get()) {
             destination = baby->GetComponent<DestinationController>();
             if (destination && destination->placeAction) {
@@ -183,7 +183,7 @@ void PickController::PickUpItem() {
     GameObject* item = savedItem.get();
     if (!item) return;
     if (item->CompareTag("Baby")) {
-        SetShown(babyBody, true);
+        SetPickShown(babyBody, true);
         if (platform::Transform* hips = item->transform().FindDeep("BabyHips")) {
             hips->SetLocalPosition({0, 0, 0});
             hips->SetLocalRotation({1, 0, 0, 0});
@@ -211,7 +211,7 @@ bool PickController::UseDestination(GameObject& target, DestinationController& r
     if (GameObject* carried = savedItem.get()) {
         // The target takes the carried item.
         SetRightHand(0);
-        SetShown(babyBody, false);
+        SetPickShown(babyBody, false);
         world().Destroy(carried);
         savedItem = nullptr;
         carrying_ = false;
@@ -236,12 +236,12 @@ bool PickController::UseDestination(GameObject& target, DestinationController& r
             step->ShowMissionText();
             target.SetActive(false);
             step->ApplyLists();
-            if (gm && record.babySound) Play(gm->babySource);
+            if (gm && record.babySound) PlaySound(gm->babySource);
             if (record.assignLayer) {
                 if (GameObject* usable = step->layerObject.get())
                     usable->layer = kInteractableLayer;
             }
-            if (gm) Play(gm->itemSound);
+            if (gm) PlaySound(gm->itemSound);
             if (minimapFinder) minimapFinder->UpdateDestination();
         }
     }
@@ -266,7 +266,7 @@ void PickController::ShowPickupHint() {
 platform::Routine PickController::HidePickupHintAfterTime(float time) {
     co_await platform::Seconds{time};
     hintRoutine_ = 0;
-    if (GameManager* gm = Manager()) SetShown(gm->pickupItemText, false);
+    if (GameManager* gm = Manager()) SetPickShown(gm->pickupItemText, false);
 }
 
 void PickController::Attach(GameObject& item) {
@@ -295,7 +295,7 @@ void PickController::Attach(GameObject& item) {
     for (auto* box : item.GetComponentsInChildren<platform::BoxCollider>(true))
         box->isTrigger = true;
     if (MissionText* step = item.GetComponent<MissionText>()) step->ShowMissionText();
-    if (gm) Play(gm->itemSound);
+    if (gm) PlaySound(gm->itemSound);
 }
 
 // ---- the drop button ------------------------------------------------------------
@@ -309,13 +309,13 @@ void PickController::DropItem() {
         // Nothing in the hands (or it was destroyed meanwhile): only make sure
         // the hands and the button say so. No throw, no sound.
         SetRightHand(0);
-        SetShown(babyBody, false);
+        SetPickShown(babyBody, false);
         ShowDropButton(false);
         return;
     }
     if (item->CompareTag("Baby")) {
         item->SetActive(true);
-        SetShown(babyBody, false);
+        SetPickShown(babyBody, false);
     }
     if (auto* body = item->GetComponentInChildren<platform::Rigidbody>(true)) {
         body->isKinematic = false;
@@ -331,5 +331,5 @@ void PickController::DropItem() {
         body->gameObject().layer = kInteractableLayer;
     item->transform().SetParent(nullptr);
     ShowDropButton(false);
-    if (gm) Play(gm->itemSound);
+    if (gm) PlaySound(gm->itemSound);
 }

@@ -1,5 +1,6 @@
 // The command line refuses what it cannot do, in a line a person can read,
 // with the exit status the README gives.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -32,7 +33,7 @@ Ran Nightlight(const std::string& args) {
     return ran;
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) { return fmt::format("'{}'", p.string()); }
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t n = 0;

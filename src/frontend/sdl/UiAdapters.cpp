@@ -36,12 +36,13 @@ AdView CurrentAds(platform::World& world) {
     if (!s) return view;
     auto& screen = s->screen();
     for (const auto& b : screen.Banners()) {
-        AdView::Banner banner;
+        // Filled in place: moving a finished one in trips a false out-of-bounds
+        // report from GCC 12's optimiser.
+        AdView::Banner& banner = view.banners.emplace_back();
         banner.size = b.size;
         banner.position = b.position;
         banner.label = b.size.height > 100 ? "Advertisement \xE2\x80\x94 simulated big banner"
                                            : "Advertisement \xE2\x80\x94 simulated banner";
-        view.banners.push_back(std::move(banner));
     }
     std::optional<services::AdCard> card = screen.ConsentCard();
     if (!card) card = screen.Card();

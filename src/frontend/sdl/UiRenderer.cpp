@@ -18,7 +18,7 @@ using platform::Rect;
 using platform::Vec2;
 using platform::Vec4;
 
-Vec4 ToVec4(const platform::Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 UiColor(const platform::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // Screen rectangles have their origin at the bottom-left; the batch draws from the top-left.
 struct Box {
@@ -70,7 +70,7 @@ void UiRenderer::DrawObject(platform::GameObject& object, Batch2D& batch, int he
     for (const auto& comp : object.components()) {
         if (!comp->enabled()) continue;
         if (auto* image = dynamic_cast<platform::ui::Image*>(comp.get())) {
-            const Vec4 color = ToVec4(image->EffectiveColor());
+            const Vec4 color = UiColor(image->EffectiveColor());
             if (color.a <= 0) continue;
             const Rect full = image->GetScreenRect();
             if (full.width <= 0 || full.height <= 0) continue;
@@ -118,7 +118,7 @@ void UiRenderer::DrawObject(platform::GameObject& object, Batch2D& batch, int he
             }
             batch.Quad(b.x, b.y, b.x + b.w, b.y + b.h, color, tex);
         } else if (auto* text = dynamic_cast<platform::ui::Text*>(comp.get())) {
-            const Vec4 color = ToVec4(text->EffectiveColor());
+            const Vec4 color = UiColor(text->EffectiveColor());
             if (text->text.empty() || color.a <= 0) continue;
             const Rect r = text->GetScreenRect();
             auto* rt = text->rectTransform();

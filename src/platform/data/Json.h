@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace platform::data {
@@ -81,8 +82,10 @@ std::optional<T> NumberAs(const Json& j) {
 template <class T>
 std::string NumberRangeText() {
     if constexpr (std::is_integral_v<T>)
-        return "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-               std::to_string(std::numeric_limits<T>::max());
+        // One format call: GCC 12 mis-reads the chained string additions as an
+        // out-of-bounds copy once they are inlined into a larger unit.
+        return fmt::format("a whole number from {} to {}", std::numeric_limits<T>::min(),
+                           std::numeric_limits<T>::max());
     else
         return std::is_same_v<T, float> ? "a number of at most 38 digits" : "a finite number";
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/GameState.h"
@@ -41,7 +42,7 @@ Ran RunNightlight(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
 
 // A child process that runs `body` and then waits for the parent's word before it ends
 // (its world, and with it the data directory's lock, lives until then).

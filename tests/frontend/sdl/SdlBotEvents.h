@@ -24,8 +24,10 @@
 
 namespace frontend::sdl {
 
-// The frame step the bot-driven window tests run at.
-inline constexpr float kSdlBotStep = 1.0f / 60;
+// The frame step the bot-driven window tests run at: 30 frames a second, what
+// the game aims for on two cores. Each frame is drawn in software, so a
+// play-through at 60 would cost twice the drawing for the same play.
+inline constexpr float kSdlBotStep = 1.0f / 30;
 
 inline SDL_Scancode ScancodeOf(platform::input::Key key) {
     using platform::input::Key;
@@ -251,10 +253,10 @@ private:
 // One window frame after the bot's tick, as the game's own loop runs it: the
 // pad's stick for the frame, the window's events, the step and the picture.
 // False when the window was closed.
-inline bool PlayFrame(GameSession& session, SdlEvents& events) {
+inline bool PlayFrame(GameSession& session, SdlEvents& events, float step = kSdlBotStep) {
     events.EndFrame(session);
     if (!session.PollEvents()) return false;
-    session.Frame(kSdlBotStep);
+    session.Frame(step);
     session.Present();
     return true;
 }

@@ -27,6 +27,10 @@
 namespace frontend::sdl {
 namespace {
 
+// The seasonal bot turns and throws frame by frame: at 30 frames a second its
+// run took longer than at 60, drawing included.
+constexpr float kSeasonalStep = 1.0f / 60;
+
 TEST(SeasonalWindowed, DecorationsGoOntoMarksAndIntoBasketsWithKeyboardAndMouse) {
     NL_NEED_DISPLAY();
     const testsupport::TempFolder dir;
@@ -43,15 +47,15 @@ TEST(SeasonalWindowed, DecorationsGoOntoMarksAndIntoBasketsWithKeyboardAndMouse)
     ao.mode = "seasonal";
     ao.out = &lines;
     ao.err = &reasons;
-    AutoplayDriver bot(ao, kSdlBotStep, &events);
+    AutoplayDriver bot(ao, kSeasonalStep, &events);
     bool done = false;
-    for (long frame = 0; frame < 60L * 300 && !done; ++frame) {
+    for (long frame = 0; frame < long(300 / kSeasonalStep) && !done; ++frame) {
         const auto state = bot.Tick(world);
         ASSERT_NE(state, AutoplayDriver::State::Failed) << bot.failure() << "\n" << lines.str();
         done = state == AutoplayDriver::State::Done ||
                lines.str().find("decoration 4 of 10: ") != std::string::npos;
         if (done) break;
-        ASSERT_TRUE(PlayFrame(session, events));
+        ASSERT_TRUE(PlayFrame(session, events, kSeasonalStep));
     }
     EXPECT_GT(events.keyEvents, 0);
     EXPECT_GT(events.mouseDrags, 0);

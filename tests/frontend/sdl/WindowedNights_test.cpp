@@ -71,7 +71,7 @@ TEST_P(WindowedNight, IsWonWithTheKeyboardAndMouse) {
     std::string failure;
     int step = -1;
     long stepFrame = -1, lastShot = 0;
-    for (long frame = 0; frame < 60L * 600; ++frame) {
+    for (long frame = 0; frame < long(600 / kSdlBotStep); ++frame) {
         const auto state = bot.Tick(world);
         if (state == AutoplayDriver::State::Failed) {
             failure = bot.failure();

@@ -552,7 +552,9 @@ TEST_P(PersistedStoreReadOnlyDirTest, ReadsTheSaveAndSaysItWillNotBeSaved) {
         << "child ended with status " << status << " (see its failures above)";
     chmod(dir.c_str(), 0755);
     chmod((dir / "prefs.sqlite3").c_str(), 0644);
-    if (readable) EXPECT_EQ(PersistedStore::Open(dir / "prefs.sqlite3")->GetInt("Currency"), 900);
+    if (readable) {
+        EXPECT_EQ(PersistedStore::Open(dir / "prefs.sqlite3")->GetInt("Currency"), 900);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PersistedStoreReadOnlyDirTest, ::testing::ValuesIn(kReadOnlyCases),
