@@ -1,4 +1,4 @@
-// The story scene drawn in a real window at 1280x720 on whatever GL there is
+// The story and night scenes drawn in a real window at 1280x720 on whatever GL there is
 // (Mesa's llvmpipe here): frames per second at each picture quality, with the
 // driver's own number of threads and with LP_NUM_THREADS=2 (run in a child
 // process, since the driver reads it once at start), and the time from
@@ -32,6 +32,7 @@ namespace {
 using frontend::sdl::Quality;
 
 constexpr int kStoryScene = 2;
+constexpr int kNightScene = 3;
 
 struct Bench {
     std::unique_ptr<platform::World> world;
@@ -41,16 +42,16 @@ struct Bench {
     std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("nightlight-render-bench-" + std::to_string(getpid()));
 
-    bool Open(Quality quality) {
+    bool Open(Quality quality, int scene) {
         frontend::RunOptions o;
         std::filesystem::remove_all(dataDir);
         o.dataDir = dataDir;
-        o.scene = kStoryScene;
+        o.scene = scene;
         o.headless = false;
         platform::log::Init({}, false);
         world = frontend::CreateGameWorld(o);
-        if (!world || world->activeSceneBuildIndex() != kStoryScene) {
-            error = "the story scene does not load";
+        if (!world || world->activeSceneBuildIndex() != scene) {
+            error = "scene " + std::to_string(scene) + " does not load";
             return false;
         }
         world->app.screenWidth = 1280;
@@ -95,12 +96,12 @@ double FpsInChild(const std::string& name, int threads) {
 }
 
 // Arguments: quality (0 low, 1 medium, 2 high) and driver threads (0: the driver's own).
-void BM_StoryFrame1280x720(benchmark::State& state) {
+void SceneFrames(benchmark::State& state, const std::string& name, int scene) {
     const auto quality = static_cast<Quality>(state.range(0));
     const int threads = int(state.range(1));
     const char* env = std::getenv("LP_NUM_THREADS");
     if (threads > 0 && (!env || std::atoi(env) != threads)) {
-        const double fps = FpsInChild("BM_StoryFrame1280x720/quality:" + std::to_string(state.range(0)) +
+        const double fps = FpsInChild(name + "/quality:" + std::to_string(state.range(0)) +
                                           "/threads:" + std::to_string(threads) + "/",
                                       threads);
         if (fps <= 0) {
@@ -113,7 +114,7 @@ void BM_StoryFrame1280x720(benchmark::State& state) {
         return;
     }
     Bench b;
-    if (!b.Open(quality)) {
+    if (!b.Open(quality, scene)) {
         state.SkipWithError(b.error.c_str());
         return;
     }
@@ -141,7 +142,15 @@ void BM_StoryFrame1280x720(benchmark::State& state) {
                    (env ? "LP_NUM_THREADS=" + std::string(env) : std::string("driver threads")) + ", " +
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
+void BM_StoryFrame1280x720(benchmark::State& state) { SceneFrames(state, "BM_StoryFrame1280x720", kStoryScene); }
+void BM_NightFrame1280x720(benchmark::State& state) { SceneFrames(state, "BM_NightFrame1280x720", kNightScene); }
 BENCHMARK(BM_StoryFrame1280x720)
+    ->ArgNames({"quality", "threads"})
+    ->ArgsProduct({{0, 1, 2}, {0, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+BENCHMARK(BM_NightFrame1280x720)
     ->ArgNames({"quality", "threads"})
     ->ArgsProduct({{0, 1, 2}, {0, 2}})
     ->UseManualTime()

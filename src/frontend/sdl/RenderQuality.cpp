@@ -42,7 +42,9 @@ QualitySettings SettingsFor(Quality quality) {
             // One lamp a surface (a spot such as the torch before the others):
             // a second doubled the cost of the lamps' light.
             s.maxLocalLights = 1;
-            s.resolutionScale = 0.75f;
+            // 853 x 480 inside a 1280 x 720 window: three quarters held 30
+            // frames a second on two driver threads only on a quiet machine.
+            s.resolutionScale = 2.0f / 3.0f;
             // Anisotropic taps cost a software rasteriser a third of the frame.
             s.anisotropy = 1;
             break;
