@@ -39,6 +39,8 @@ TEST(SeasonalWindowed, DecorationsGoOntoMarksAndIntoBasketsWithKeyboardAndMouse)
     o.scene = 0;
     nltest::WindowedGame run;
     ASSERT_TRUE(run.Open(o, 640, 360));
+    // A test of play, not of the picture: the cheapest one keeps the drawing short.
+    run.session().SetQualityOverride(frontend::sdl::Quality::Low);
     platform::World& world = run.world();
     GameSession& session = run.session();
     SdlEvents events(world, run.window(), Device::KeyboardMouse);

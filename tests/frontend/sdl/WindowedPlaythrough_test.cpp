@@ -68,6 +68,10 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
     if (device == Device::Phone) o.platform = platform::RuntimePlatform::Android;
     nltest::WindowedGame run;
     ASSERT_TRUE(run.Open(o, kW, kH));
+    // These runs test play, not the picture (that is RoomPictures' and
+    // WindowSmoke's business): the cheapest picture keeps minutes of software
+    // drawing down.
+    run.session().SetQualityOverride(Quality::Low);
     platform::World& world = run.world();
     Window& window = run.window();
     // What makes the window's replay exact: the ads keep to the frames' clock.
