@@ -153,19 +153,25 @@ void PressEscape(GameSession& session) {
     session.Frame(kStep);
 }
 
-TEST(AdsInTheWindow, LeavingTheStoryPauseForTheMenuTakesTheBigBannerAway) {
-    NL_NEED_DISPLAY();
-    const testsupport::TempFolder temp;
+// A fresh game started as a player starts it, in the window, up to its menu.
+bool OpenAtTheMenu(nltest::WindowedGame& run, const testsupport::TempFolder& temp) {
     RunOptions o;
     o.dataDir = temp.path();
     o.scene = game::scenes::Startup;
+    if (!run.Open(o, kW, kH)) return false;
+    const platform::World& world = run.world();
+    return FramesUntil(run.session(), [&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10);
+}
+
+TEST(AdsInTheWindow, LeavingTheStoryPauseForTheMenuTakesTheBigBannerAway) {
+    NL_NEED_DISPLAY();
+    const testsupport::TempFolder temp;
     nltest::WindowedGame run;
-    ASSERT_TRUE(run.Open(o, kW, kH));
+    ASSERT_TRUE(OpenAtTheMenu(run, temp));
     platform::World& world = run.world();
     GameSession& session = run.session();
     auto until = [&](const std::function<bool()>& done, double seconds) { return FramesUntil(session, done, seconds); };
     auto shown = [&](const char* path) { return Shown(world, path); };
-    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10));
     // Into level 1 the way a player goes, through the menu's buttons.
     ASSERT_TRUE(until([&] { return shown("Canvas/SafeArea/AdFree/MainMenu/Play"); }, 2));
     MouseClick(session, *shown("Canvas/SafeArea/AdFree/MainMenu/Play"));
@@ -196,17 +202,13 @@ TEST(AdsInTheWindow, LeavingTheStoryPauseForTheMenuTakesTheBigBannerAway) {
 TEST(AdsInTheWindow, TheNightPausePanelShowsAfterAnInterstitial) {
     NL_NEED_DISPLAY();
     const testsupport::TempFolder temp;
-    RunOptions o;
-    o.dataDir = temp.path();
-    o.scene = game::scenes::Startup;
     nltest::WindowedGame run;
-    ASSERT_TRUE(run.Open(o, kW, kH));
+    ASSERT_TRUE(OpenAtTheMenu(run, temp));
     platform::World& world = run.world();
     GameSession& session = run.session();
     const auto& screen = ps::Services::Of(world).screen();
     auto until = [&](const std::function<bool()>& done, double seconds) { return FramesUntil(session, done, seconds); };
     auto shown = [&](const char* path) { return Shown(world, path) != nullptr; };
-    ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10));
     world.LoadScene(game::scenes::Night);
     ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Night; }, 10));
     auto* manager = world.FindObjectOfType<NewModeManager>();
