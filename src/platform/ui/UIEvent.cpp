@@ -70,7 +70,8 @@ std::string Bind(ui::PersistentCall& call, std::size_t arity, const RefTarget& t
             return fmt::format("{} has no method '{}'", component->typeName(), call.method);
     } else {
         for (const auto& c : target.object->components()) {
-            const TypeInfo* t = Registry::Global().Find(typeid(*c));
+            const Component& each = *c;  // typeid of a plain reference: no call inside it
+            const TypeInfo* t = Registry::Global().Find(typeid(each));
             if (!t || (!call.type.empty() && t->name != call.type)) continue;
             if (call.type.empty() && !t->FindMethod(call.method)) continue;
             component = c.get();
