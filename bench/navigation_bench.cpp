@@ -12,11 +12,14 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include "core/GameState.h"
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
+#include "story/GameManager.h"
 
+#include "BenchGame.h"
 #include "BenchHouse.h"
 
 namespace {
@@ -122,8 +125,8 @@ struct RawDetour {
 
 // Times `query` for every room pair; `before` runs untimed just ahead of it.
 template <class F, class G = void (*)(const Vec3&, const Vec3&)>
-void TimeQueries(benchmark::State& state, F&& query, G&& before = [](const Vec3&, const Vec3&) {}) {
-    const auto pairs = RoomPairs();
+void TimeQueries(benchmark::State& state, F&& query, G&& before = [](const Vec3&, const Vec3&) {},
+                 const std::vector<std::pair<Vec3, Vec3>>& pairs = RoomPairs()) {
     std::vector<double> micros;
     for (auto _ : state) {
         for (const auto& [a, b] : pairs) {
@@ -191,5 +194,50 @@ void BM_NavMeshPathQueryHouse_Detour(benchmark::State& state) {
     TimeQueries(state, [&](const Vec3& a, const Vec3& b) { return raw.Path(a, b); });
 }
 BENCHMARK(BM_NavMeshPathQueryHouse_Detour)->Unit(benchmark::kMillisecond);
+
+// The game's own house, as the story levels ask it: from each level's start
+// and from every path marker of every level to every other one (the path line
+// runs from where the player stands to the marker the level shows). Level 0
+// is opened as a player opens it, and the points off its mesh are left out.
+void BM_NavMeshPathQueryStoryHouse(benchmark::State& state) {
+    bench::GameAt game(game::scenes::Story, [] { GameManager::levelIndex = 0; }, 1);
+    auto* gm = game.world ? game.world->FindObjectOfType<GameManager>() : nullptr;
+    if (!gm) return state.SkipWithError("the story scene did not open");
+    auto& nav = game.world->Facility<Navigation>();
+    std::vector<Vec3> points;
+    for (const auto& start : gm->playerPosition)
+        if (start) points.push_back(start->position());
+    std::vector<const platform::Transform*> todo;
+    for (const auto& level : gm->levels)
+        if (level) todo.push_back(&level->transform());
+    while (!todo.empty()) {
+        const platform::Transform* t = todo.back();
+        todo.pop_back();
+        for (const platform::Transform* child : t->children()) todo.push_back(child);
+        if (t->gameObject().CompareTag("Path")) points.push_back(t->position());
+    }
+    std::vector<std::pair<Vec3, Vec3>> pairs;
+    NavMeshPath path;
+    int corners = 0;
+    for (const Vec3& a : points)
+        for (const Vec3& b : points)
+            if (&a != &b && nav.CalculatePath(a, b, path) &&
+                path.status == NavMeshPathStatus::PathComplete) {
+                pairs.emplace_back(a, b);
+                corners += static_cast<int>(path.corners.size());
+            }
+    // Consecutive pairs differ in their end, so none is a kept answer.
+    TimeQueries(
+        state,
+        [&](const Vec3& a, const Vec3& b) {
+            nav.CalculatePath(a, b, path);
+            return path.corners.size();
+        },
+        [](const Vec3&, const Vec3&) {}, pairs);
+    state.counters["polygons"] = nav.polygonCount();
+    state.counters["queries"] = static_cast<double>(pairs.size());
+    state.counters["corners"] = corners;
+}
+BENCHMARK(BM_NavMeshPathQueryStoryHouse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

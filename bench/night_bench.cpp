@@ -3,8 +3,6 @@
 // the interface), for each night, reported as frames per wall-clock second;
 // and the whole four-night autoplay from a fresh save, reported as how many
 // times faster than real time it plays.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -22,46 +20,17 @@
 #include "platform/scene/World.h"
 #include "story/GameManager.h"
 
+#include "BenchGame.h"
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nl-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
-// The game started as a player starts it, then the night scene opened on `night`
-// and given time for its intro to hand over (night 0's takes 16 s).
-struct NightScene {
-    TempDir dir;
-    std::unique_ptr<platform::World> world;
-
-    explicit NightScene(int night) {
-        if (dir.path.empty()) return;
-        frontend::RunOptions options;
-        options.dataDir = dir.path;
-        world = frontend::CreateGameWorld(options);
-        if (!world) return;
-        platform::log::Init(dir.path, /*console=*/false);  // the lines would swamp the timings
-        for (int i = 0; i < 600 && world->activeSceneBuildIndex() != game::scenes::Menu; ++i)
-            world->Step(kFrame);
-        GameManager::nightIndex = night;
-        if (!world->LoadSceneIndexNow(game::scenes::Night)) world.reset();
-        for (int i = 0; world && i < 60 * 17; ++i) world->Step(kFrame);
-    }
-    ~NightScene() {
-        world.reset();
-        platform::log::Init({});
-        game::ResetProcessState();
-    }
+// The night scene opened on `night` and given time for its intro to hand over
+// (night 0's takes 16 s).
+struct NightScene : bench::GameAt {
+    explicit NightScene(int night)
+        : GameAt(game::scenes::Night, [night] { GameManager::nightIndex = night; }, 60 * 17) {}
 };
 
 void BM_NightSceneGameSecond(benchmark::State& state) {
@@ -82,9 +51,9 @@ BENCHMARK(BM_NightSceneGameSecond)->DenseRange(0, 3)->UseRealTime()->Unit(benchm
 void BM_NightAutoplayAllFour(benchmark::State& state) {
     double gameSeconds = 0, wallSeconds = 0;
     for (auto _ : state) {
-        TempDir dir;
+        testsupport::TempFolder dir;
         frontend::RunOptions options;
-        options.dataDir = dir.path;
+        options.dataDir = dir.path();
         frontend::AutoplayOptions autoplay;
         autoplay.mode = "night";
         autoplay.firstLevel = 0;

@@ -1,8 +1,6 @@
 // Cost of the persisted store's writes: a plain write-through SetInt, and a SetInt
 // followed by Save (the durable form the drop-down uses), beside SQLite's own durable
 // commit (WAL, synchronous=FULL) on the same kind of table in the same run.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
@@ -11,25 +9,15 @@
 
 #include "platform/storage/PersistedStore.h"
 
+#include "support/TempFiles.h"
+
 namespace {
 
 using platform::storage::PersistedStore;
 
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nl-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::filesystem::path File() const { return path_ / "prefs.sqlite3"; }
-
-private:
-    std::filesystem::path path_;
+// A store file in a temporary folder of its own.
+struct BenchDir : testsupport::TempFolder {
+    std::filesystem::path File() const { return path() / "prefs.sqlite3"; }
 };
 
 void BM_SetInt(benchmark::State& state) {

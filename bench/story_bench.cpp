@@ -4,8 +4,6 @@
 // every step. The whole story scene: one second of game time headless (60
 // frames of the furnished house, the player, the level's content and the
 // interface), standing and walking, reported as frames per wall-clock second.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +21,7 @@
 #include "story/GameManager.h"
 #include "story/MinimapFinder.h"
 
+#include "BenchGame.h"
 #include "BenchHouse.h"
 
 namespace {
@@ -77,33 +76,10 @@ BENCHMARK(BM_MinimapFinderUpdateWhileWalking)->Unit(benchmark::kMicrosecond);
 
 constexpr float kFrame = 1.0f / 60;
 
-// The game started as a player starts it (start-up scene, then the menu), then
-// the story scene opened on `level` and given time to fade in.
-struct StoryScene {
-    std::filesystem::path dir;
-    std::unique_ptr<platform::World> world;
-
-    explicit StoryScene(int level) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nl-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        dir = pattern;
-        frontend::RunOptions options;
-        options.dataDir = dir;
-        world = frontend::CreateGameWorld(options);
-        if (!world) return;
-        platform::log::Init(dir, /*console=*/false);  // the lines would swamp the timings
-        for (int i = 0; i < 600 && world->activeSceneBuildIndex() != game::scenes::Menu; ++i)
-            world->Step(kFrame);
-        GameManager::levelIndex = level;
-        if (!world->LoadSceneIndexNow(game::scenes::Story)) world.reset();
-        for (int i = 0; world && i < 120; ++i) world->Step(kFrame);
-    }
-    ~StoryScene() {
-        world.reset();
-        platform::log::Init({});
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
+// The story scene opened on `level` and given two seconds to fade in.
+struct StoryScene : bench::GameAt {
+    explicit StoryScene(int level)
+        : GameAt(game::scenes::Story, [level] { GameManager::levelIndex = level; }, 120) {}
 };
 
 // Arguments: the level, and 1 for a player walking back and forth (the
