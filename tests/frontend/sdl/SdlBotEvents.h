@@ -49,8 +49,10 @@ class SdlEvents final : public frontend::AutoplayInput {
     using Vec2 = platform::Vec2;
 
 public:
-    SdlEvents(platform::World& world, Window& window, Device device)
-        : world_(world), window_(window), device_(device), gamepad_(device == Device::Gamepad) {}
+    // `step` is the frame step the bot plays at (it sizes the mouse's look moves).
+    SdlEvents(platform::World& world, Window& window, Device device, float step = kSdlBotStep)
+        : world_(world), window_(window), device_(device), gamepad_(device == Device::Gamepad),
+          step_(step) {}
 
     void PushKey(Key key, bool down) override {
         if (gamepad_) {
@@ -99,7 +101,10 @@ public:
                                ? finger == kBotLookFinger
                                : mouseFinger_ == finger || (mouseFinger_ < 0 && phase == TouchPhase::Began);
         if (mouse) {
-            Motion(at);
+            if (phase == TouchPhase::Moved && finger == kBotLookFinger && mapper_ && mapper_->capturing())
+                LookMotion(at);
+            else
+                Motion(at);
             if (phase == TouchPhase::Moved) ++mouseDrags;
             if (phase == TouchPhase::Began) {
                 mouseFinger_ = finger;
@@ -139,6 +144,7 @@ public:
 
     // Once per frame after the bot: the right stick for this frame's camera turn.
     void EndFrame(GameSession& session) {
+        mapper_ = &session.mapper();
         if (!gamepad_) return;
         Vec2 stick{0, 0};
         if (looking_) {
@@ -193,6 +199,31 @@ private:
         mouse_ = at;
         Push(e);
     }
+    // A look drag with the pointer captured: the window counts only the
+    // mouse's movement, scaled by the reference step over the frame's step
+    // and by the sensitivity, so the hand moves the mouse by the drag the bot
+    // wants divided by those. Whole pixels only: the rest is carried to the
+    // next move, as a hand would make it up.
+    void LookMotion(const Vec2& at) {
+        const LookSettings& look = mapper_->look;
+        const Vec2 scaled = (at - mouse_) * (step_ / (look.referenceStep * look.sensitivity));
+        mouse_ = at;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_.handle(), &ww, &wh);
+        lookCarry_ += Vec2(scaled.x * float(ww) / float(window_.drawableWidth()),
+                           -scaled.y * float(wh) / float(window_.drawableHeight()));
+        const int dx = int(std::lround(lookCarry_.x)), dy = int(std::lround(lookCarry_.y));
+        lookCarry_ -= Vec2(float(dx), float(dy));
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_.handle());
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = mouseX_;  // captured: the pointer stays where the look began
+        e.motion.y = mouseY_;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        Push(e);
+    }
     void MouseButton(bool down, const Vec2& at) {
         const Vec2 w = ToWindow(at);
         SDL_Event e{};
@@ -240,6 +271,9 @@ private:
     Window& window_;
     Device device_;
     bool gamepad_;
+    float step_;
+    const InputMapper* mapper_ = nullptr;  // the session's, known from the first frame
+    Vec2 lookCarry_{0, 0};                 // window pixels of look not yet moved
     std::set<Key> held_;
     std::map<Key, bool> keys_;
     int mouseFinger_ = -1;

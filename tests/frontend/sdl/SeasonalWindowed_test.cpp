@@ -27,10 +27,6 @@
 namespace frontend::sdl {
 namespace {
 
-// The seasonal bot turns and throws frame by frame: at 30 frames a second its
-// run took longer than at 60, drawing included.
-constexpr float kSeasonalStep = 1.0f / 60;
-
 TEST(SeasonalWindowed, DecorationsGoOntoMarksAndIntoBasketsWithKeyboardAndMouse) {
     NL_NEED_DISPLAY();
     const testsupport::TempFolder dir;
@@ -49,15 +45,15 @@ TEST(SeasonalWindowed, DecorationsGoOntoMarksAndIntoBasketsWithKeyboardAndMouse)
     ao.mode = "seasonal";
     ao.out = &lines;
     ao.err = &reasons;
-    AutoplayDriver bot(ao, kSeasonalStep, &events);
+    AutoplayDriver bot(ao, kSdlBotStep, &events);
     bool done = false;
-    for (long frame = 0; frame < long(300 / kSeasonalStep) && !done; ++frame) {
+    for (long frame = 0; frame < long(300 / kSdlBotStep) && !done; ++frame) {
         const auto state = bot.Tick(world);
         ASSERT_NE(state, AutoplayDriver::State::Failed) << bot.failure() << "\n" << lines.str();
         done = state == AutoplayDriver::State::Done ||
                lines.str().find("decoration 4 of 10: ") != std::string::npos;
         if (done) break;
-        ASSERT_TRUE(PlayFrame(session, events, kSeasonalStep));
+        ASSERT_TRUE(PlayFrame(session, events));
     }
     EXPECT_GT(events.keyEvents, 0);
     EXPECT_GT(events.mouseDrags, 0);

@@ -45,9 +45,6 @@ using platform::input::TouchPhase;
 
 constexpr int kW = 640, kH = 360;
 constexpr float kStep = kSdlBotStep;
-// The first night plays at 60 frames a second: at 30 its run took longer, not
-// shorter, drawing included.
-constexpr float kNightStep = 1.0f / 60;
 
 struct Played {
     bool completed = false;
@@ -88,10 +85,9 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
     std::ostringstream lines, reasons;
     ao.out = &lines;
     ao.err = &reasons;
-    const float step = mode == "night" ? kNightStep : kStep;
-    AutoplayDriver bot(ao, step, &events);
+    AutoplayDriver bot(ao, kStep, &events);
     // Level 0 takes about a minute of game time; ten leave room.
-    for (long frame = 0; frame < long(600 / step); ++frame) {
+    for (long frame = 0; frame < long(600 / kStep); ++frame) {
         const auto state = bot.Tick(world);
         if (state == AutoplayDriver::State::Failed) {
             out.failure = bot.failure();
@@ -101,7 +97,7 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
             out.completed = true;
             break;
         }
-        ASSERT_TRUE(PlayFrame(session, events, step));
+        ASSERT_TRUE(PlayFrame(session, events));
     }
     recorder.Close();
     out.frames = world.time.frameCount;
