@@ -10,7 +10,7 @@
 namespace {
 
 // Steps of 1/8 s add up exactly, so "one second" is exactly eight frames.
-constexpr float kStep = 0.125f;
+constexpr float kFadeStep = 0.125f;
 
 struct Overlay {
     platform::World world;
@@ -28,7 +28,7 @@ struct Overlay {
     }
     int StepsUntil(bool (*done)(const Overlay&), int limit = 100) {
         for (int i = 1; i <= limit; ++i) {
-            world.Step(kStep);
+            world.Step(kFadeStep);
             if (done(*this)) return i;
         }
         return -1;
@@ -59,7 +59,7 @@ TEST(FadeController, BothFlagsCancelOut) {
     o.fade->ShowFade();
     o.fade->HideFade();
     for (int i = 0; i < 20; ++i) {
-        o.world.Step(kStep);
+        o.world.Step(kFadeStep);
         ASSERT_EQ(o.group->alpha, 0.5f) << "frame " << i;
     }
     EXPECT_TRUE(o.fade->fadeIn);
@@ -70,10 +70,10 @@ TEST(FadeController, BothFlagsCancelOut) {
 TEST(FadeController, StandsStillWhileGameTimeIsStopped) {
     Overlay o(0.0f);
     o.fade->ShowFade();
-    o.world.Step(kStep);
+    o.world.Step(kFadeStep);
     o.world.time.timeScale = 0;
-    for (int i = 0; i < 50; ++i) o.world.Step(kStep);
-    EXPECT_EQ(o.group->alpha, kStep);
+    for (int i = 0; i < 50; ++i) o.world.Step(kFadeStep);
+    EXPECT_EQ(o.group->alpha, kFadeStep);
     o.world.time.timeScale = 1;
     EXPECT_EQ(o.StepsUntil([](const Overlay& x) { return !x.fade->fadeIn; }), 7);
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kMenuSceneFrame = 1.0f / 60;
 
 class MenuScene : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
         Frames(3);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(kMenuSceneFrame);
     }
     // The shown object of that name first (every list has its own "Back").
     platform::GameObject* Named(const std::string& name) {

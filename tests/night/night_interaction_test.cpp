@@ -33,7 +33,7 @@ using platform::log::Level;
 NewModeInteractController& Hands(ManagerScene& s) {
     return s.Get<NewModeInteractController>("Eye");
 }
-int MissionStep(ManagerScene& s) {
+int NightInteractionMissionStep(ManagerScene& s) {
     return s.Get<TextController>("TextController").nightMissionIndex;
 }
 void Use(ManagerScene& s, const std::string& thing) {
@@ -70,11 +70,11 @@ TEST(NightHands, CrossHairAndInteractButtonFollowTheRay) {
 
 TEST(NightHands, UsingNothingOrAnEmptyHandedTimeMachineChangesNothing) {
     ManagerScene s(0);
-    const int step = MissionStep(s);
+    const int step = NightInteractionMissionStep(s);
     s.AimAtNothing();
     s.Get<NewModeManager>("NewModeManager").DoorInteract();
     Use(s, "TimeMachine");
-    EXPECT_EQ(MissionStep(s), step);
+    EXPECT_EQ(NightInteractionMissionStep(s), step);
     EXPECT_EQ(Hands(s).machineItem.get(), nullptr);
     EXPECT_TRUE(s.Shown("TimeMachine"));
 }
@@ -83,19 +83,19 @@ TEST(NightHands, UsingNothingOrAnEmptyHandedTimeMachineChangesNothing) {
 
 TEST(NightHands, TheFridgeDoorAdvancesTheMissionOnce) {
     ManagerScene s(1);
-    const int step = MissionStep(s);
+    const int step = NightInteractionMissionStep(s);
     Use(s, "Fridge");
     auto& fridge = s.Get<NewModeDoorController>("Fridge");
     EXPECT_TRUE(fridge.isOpen());
     EXPECT_FALSE(fridge.isFridge);
     EXPECT_FALSE(s.Get<platform::BoxCollider>("Fridge").enabled());
-    EXPECT_EQ(MissionStep(s), step + 1);
+    EXPECT_EQ(NightInteractionMissionStep(s), step + 1);
 
     // The open door's zone still answers the cross-hair; using it again
     // moves the mission no further.
     s.Aim("Fridge");
     Hands(s).InteractItem();
-    EXPECT_EQ(MissionStep(s), step + 1);
+    EXPECT_EQ(NightInteractionMissionStep(s), step + 1);
 }
 
 TEST(NightHands, TheOuterDoorRunsTheDoorSequenceOnItsTimeline) {
@@ -108,7 +108,7 @@ TEST(NightHands, TheOuterDoorRunsTheDoorSequenceOnItsTimeline) {
     EXPECT_EQ(s.Played("door"), 1);
 
     Use(s, "OuterDoor");
-    const int step = MissionStep(s);
+    const int step = NightInteractionMissionStep(s);
     EXPECT_TRUE(s.Get<NewModeDoorController>("OuterDoor").isOpen());
     EXPECT_FALSE(s.Shown("PlayerControls"));
     EXPECT_TRUE(s.Shown("DoorCutsceneCam"));
@@ -135,7 +135,7 @@ TEST(NightHands, TheOuterDoorRunsTheDoorSequenceOnItsTimeline) {
     EXPECT_TRUE(s.Shown("PlayerControls"));
     for (const char* shown : {"BabyPosses", "LighterRecipe", "Spray", "Lighter"})
         EXPECT_TRUE(s.Shown(shown)) << shown;
-    EXPECT_EQ(MissionStep(s), step + 1);
+    EXPECT_EQ(NightInteractionMissionStep(s), step + 1);
     EXPECT_EQ(s.Object("Fridge").layer, 8);
     EXPECT_FALSE(s.Get<NewModeDoorController>("OuterDoor").isOpen());
     EXPECT_EQ(s.Get<ThirdPersonController>("Player")._camrigTargetYaw, 120);
@@ -146,7 +146,7 @@ TEST(NightHands, TheOuterDoorRunsTheDoorSequenceOnItsTimeline) {
 TEST(NightHands, APartIsCarriedInFrontOfTheCameraAndShowsTheMachine) {
     ManagerScene s(0);
     s.Object("TimeMachine").SetActive(false);
-    const int step = MissionStep(s);
+    const int step = NightInteractionMissionStep(s);
     Use(s, "PartA");
     ExpectCarried(s, "PartA");
     EXPECT_EQ(Hands(s).machineItem.get(), &s.Object("PartA"));
@@ -154,7 +154,7 @@ TEST(NightHands, APartIsCarriedInFrontOfTheCameraAndShowsTheMachine) {
     EXPECT_TRUE(s.Shown("MachineArrow"));
     EXPECT_TRUE(s.Shown("TimeMachine"));
     EXPECT_EQ(s.Played("phone_ring"), 1);
-    EXPECT_EQ(MissionStep(s), step + 1);  // PartA advances the mission
+    EXPECT_EQ(NightInteractionMissionStep(s), step + 1);  // PartA advances the mission
 }
 
 TEST(NightHands, ACarriedPartTurnsWithTheView) {
@@ -271,13 +271,13 @@ TEST(NightHands, ACarriedOvenIsRemovedWhenTheCakeSpotIsUsed) {
     ExpectCarried(s, "Oven");
     EXPECT_TRUE(s.Get<platform::animation::Animator>("Oven").enabled());
     EXPECT_FALSE(s.Get<MyOutLine>("Oven").enabled());
-    const int step = MissionStep(s);
+    const int step = NightInteractionMissionStep(s);
 
     Use(s, "Cake");
     EXPECT_TRUE(s.Shown("MagicOven"));
     EXPECT_FALSE(s.Shown("Cake"));
     EXPECT_EQ(Hands(s).machineItem.get(), nullptr);
-    EXPECT_EQ(MissionStep(s), step + 1);
+    EXPECT_EQ(NightInteractionMissionStep(s), step + 1);
     s.Frames(1);
     EXPECT_EQ(s.world().FindWithTag("Oven"), nullptr);
     EXPECT_EQ(testsupport::LiveObject(s.world(), "Oven"), nullptr);

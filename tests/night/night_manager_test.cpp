@@ -38,7 +38,7 @@ NewModeManager& Manager(ManagerScene& s) {
 }
 
 // Aims at `thing` and uses it with the interact button.
-void Use(ManagerScene& s, const std::string& thing) {
+void NightManagerUse(ManagerScene& s, const std::string& thing) {
     s.Aim(thing);
     ASSERT_TRUE(s.Shown("InteractButton")) << "nothing usable under the cross-hair at " << thing;
     s.Tap("InteractButton");
@@ -60,7 +60,7 @@ TEST(NightManager, TorchButtonSwitchesTheLightOffThenOn) {
 
 TEST(NightManager, BroomPressesDuringTheSweepDoNothing) {
     ManagerScene s(0);
-    Use(s, "Broom");
+    NightManagerUse(s, "Broom");
     ASSERT_TRUE(s.Shown("BroomButton"));
     auto& broom = s.Get<platform::animation::Animator>("Broom");
 
@@ -78,7 +78,7 @@ TEST(NightManager, BroomPressesDuringTheSweepDoNothing) {
 
 TEST(NightManager, VacuumButtonTwiceRunsThenStopsTheZoneAndItsSound) {
     ManagerScene s(0);
-    Use(s, "Vacuum");
+    NightManagerUse(s, "Vacuum");
     ASSERT_TRUE(s.Shown("VacuumButton"));
     auto& zone = s.Get<platform::BoxCollider>("VacuumZone");
     auto& sound = s.Get<platform::audio::AudioSource>("VacuumZone");
@@ -95,8 +95,8 @@ TEST(NightManager, VacuumButtonTwiceRunsThenStopsTheZoneAndItsSound) {
 
 TEST(NightManager, DroppedToolsFallFreeAndTheBroomShakesTheCamera) {
     ManagerScene s(0);
-    Use(s, "Broom");
-    Use(s, "Vacuum");
+    NightManagerUse(s, "Broom");
+    NightManagerUse(s, "Vacuum");
     s.Tap("VacuumButton");
     NewModeManager& gm = Manager(s);
 
@@ -142,7 +142,7 @@ TEST_P(FinishingANight, UnlocksWithoutLoweringAndLoadsWhatComesNext) {
     ManagerScene s(c.night, {}, [&](platform::World& w) {
         if (c.stored >= 0) w.store().SetInt(game::keys::NightIndex, c.stored);
     });
-    Use(s, "FinishNight");
+    NightManagerUse(s, "FinishNight");
 
     EXPECT_FALSE(s.Get<platform::BoxCollider>("FinishNight").enabled());
     EXPECT_FALSE(s.Shown("NightText"));
@@ -212,10 +212,10 @@ TEST_P(CountdownEnding, ScaresKeepsTheControlsAwayAndReloadsTheSameNight) {
     });
     if (c.doorSequence) {
         Manager(s).SetupLockedDoor();
-        Use(s, "OuterDoor");
+        NightManagerUse(s, "OuterDoor");
         ASSERT_TRUE(s.Shown("DoorCutsceneCam"));
     } else {
-        Use(s, "Baby");
+        NightManagerUse(s, "Baby");
         ASSERT_TRUE(s.Shown("DialoguePanel"));
     }
     ASSERT_FALSE(s.Shown("PlayerControls"));

@@ -24,9 +24,9 @@ using nighttest::NightTaskScene;
 using platform::Vec3;
 using platform::log::Level;
 
-constexpr const char* kFixture = "tasks.json";
+constexpr const char* kTasksFixture = "tasks.json";
 
-int MissionStep(NightTaskScene& s) { return s.Get<TextController>("Texts").nightMissionIndex; }
+int TasksMissionStep(NightTaskScene& s) { return s.Get<TextController>("Texts").nightMissionIndex; }
 
 // ---- cleaning ------------------------------------------------------------------
 
@@ -34,7 +34,7 @@ int MissionStep(NightTaskScene& s) { return s.Get<TextController>("Texts").night
 void Sweep(NightTaskScene& s, const Vec3& at) { s.Place("Broom", at); }
 
 TEST(Cleaning, TheZoneThatStartsLastIsTheVacuumZone) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     s.Frames(1);
     auto& manager = s.Get<NewModeManager>("Manager");
     EXPECT_EQ(manager.vacuumCollider.get(), &s.Get<platform::BoxCollider>("VacuumZone"));
@@ -42,7 +42,7 @@ TEST(Cleaning, TheZoneThatStartsLastIsTheVacuumZone) {
 }
 
 TEST(Cleaning, OnlyDirtIsSweptAndDirtOutsideAGroupIsAnErrorNotACrash) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     platform::log::LogCapture log;
     Sweep(s, {6, 0, 5});  // the untagged crumb
     s.Frames(2);
@@ -54,7 +54,7 @@ TEST(Cleaning, OnlyDirtIsSweptAndDirtOutsideAGroupIsAnErrorNotACrash) {
 }
 
 TEST(Cleaning, ABroomGroupIsCleanOneSecondAfterItsLastPiece) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     auto& group = s.Get<DirtController>("BroomDirt");
     for (float x : {0.0f, 2.0f}) {
         Sweep(s, {x, 0, 5});
@@ -78,7 +78,7 @@ TEST(Cleaning, ABroomGroupIsCleanOneSecondAfterItsLastPiece) {
 }
 
 TEST(Cleaning, LastPiecesSweptWithinOneSecondHandTheTaskOnOnce) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     auto& group = s.Get<DirtController>("BroomDirt");
     Sweep(s, {0, 0, 5});
     s.Run(1.5);
@@ -96,7 +96,7 @@ TEST(Cleaning, LastPiecesSweptWithinOneSecondHandTheTaskOnOnce) {
 }
 
 TEST(Cleaning, AVacuumGroupIsCleanAtItsDirtCount) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     auto& group = s.Get<DirtController>("VacuumDirt");
     s.Place("VacuumZone", {0, 0, 15});
     s.Run(1.1);
@@ -123,7 +123,7 @@ platform::GameObject& DropPart(NightTaskScene& s, const std::string& id, const s
 }
 
 TEST(TimeMachine, TicksEachPartAtOnceShowsTheRecipeHalfASecondLaterAndProducesOnTheThird) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     auto& machine = s.Get<TimeMachineController>("TimeMachine");
     s.Frames(1);
 
@@ -139,7 +139,7 @@ TEST(TimeMachine, TicksEachPartAtOnceShowsTheRecipeHalfASecondLaterAndProducesOn
     };
     const Step steps[] = {{"dustbag", "DustTick"}, {"mystery", nullptr}, {"motor", "MotorTick"}};
     int pings = 0;
-    const int step = MissionStep(s);
+    const int step = TasksMissionStep(s);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(steps[i].id);
         s.Object("MachineArrow").SetActive(true);
@@ -162,7 +162,7 @@ TEST(TimeMachine, TicksEachPartAtOnceShowsTheRecipeHalfASecondLaterAndProducesOn
         EXPECT_EQ(s.Played("prank_click"), pings);
         EXPECT_FALSE(s.Shown("Recipe1"));
         EXPECT_EQ(s.Played("win"), i == 2 ? 1 : 0);
-        EXPECT_EQ(MissionStep(s), step + (i == 2 ? 1 : 0));
+        EXPECT_EQ(TasksMissionStep(s), step + (i == 2 ? 1 : 0));
     }
     EXPECT_FALSE(s.Shown("ButtonTick"));
     EXPECT_FALSE(s.Shown("HandleTick"));
@@ -193,17 +193,17 @@ class HouseZone : public ::testing::TestWithParam<ZoneCase> {};
 
 TEST_P(HouseZone, ActsOnceAndSwitchesItselfOff) {
     const ZoneCase c = GetParam();
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     platform::log::LogCapture log;
     s.Frames(1);
-    const int step = MissionStep(s);
+    const int step = TasksMissionStep(s);
     s.Place("PlayerSensor", c.at);
     EXPECT_EQ(s.Shown(c.zone), !c.switchedOff);
     // Out and in again: a spent zone is not there to meet.
     s.Place("PlayerSensor", {0, 0, -10});
     s.Place("PlayerSensor", c.at);
     EXPECT_EQ(s.Shown(c.zone), !c.switchedOff);
-    EXPECT_EQ(MissionStep(s), step + c.missionSteps);
+    EXPECT_EQ(TasksMissionStep(s), step + c.missionSteps);
     EXPECT_FALSE(log.Contains(Level::Error, "CheckCollider"));
 }
 
@@ -222,7 +222,7 @@ float DoorYaw(NightTaskScene& s) {
 }
 
 TEST(Door, OpensThenClosesWhenThePlayerLeavesItsSphereButNotForOthers) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     platform::log::LogCapture log;
     s.Frames(1);
     auto& door = s.Get<NewModeDoorController>("Door");
@@ -257,7 +257,7 @@ TEST(Door, OpensThenClosesWhenThePlayerLeavesItsSphereButNotForOthers) {
 
 // A player standing in the doorway as it opens keeps it open until leaving.
 TEST(Door, OpenedWithThePlayerInsideItsSphereStaysOpen) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     s.Place("Player", {-20, 1, 0.5f});
     auto& door = s.Get<NewModeDoorController>("Door");
     door.DoorOpen();
@@ -276,7 +276,7 @@ struct TurnCase {
 class DoorTurn : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(DoorTurn, OpensToTheAngleAndClosesBackInEveryRotateMode) {
-    NightTaskScene s(kFixture);
+    NightTaskScene s(kTasksFixture);
     s.Frames(1);
     auto& door = s.Get<NewModeDoorController>("Door");
     door.rotateMode = GetParam().mode;

@@ -23,7 +23,7 @@ NightTaskScene TimerScene(int duration) {
     });
 }
 
-const std::string& Shown(NightTaskScene& s) { return s.Get<platform::ui::Text>("TimeText").text; }
+const std::string& TimerShown(NightTaskScene& s) { return s.Get<platform::ui::Text>("TimeText").text; }
 
 struct CountdownCase {
     int duration;
@@ -42,14 +42,14 @@ TEST_P(Countdown, ShowsEverySecondDownToZeroThenEndsTheNightOnce) {
     s.Object("Timer").SetActive(true);  // the manager's StartTimer
     s.Frames(1);
     EXPECT_TRUE(s.Shown("TimerFace"));
-    EXPECT_EQ(Shown(s), c.first);
+    EXPECT_EQ(TimerShown(s), c.first);
 
     // Every value once, in order, one a second.
-    std::vector<std::string> seen{Shown(s)};
+    std::vector<std::string> seen{TimerShown(s)};
     const double started = s.world().time.time;
     while (log.Count(Level::Info, "End") == 0 && s.world().time.time < started + c.duration + 5) {
         s.Frames(1);
-        if (Shown(s) != seen.back()) seen.push_back(Shown(s));
+        if (TimerShown(s) != seen.back()) seen.push_back(TimerShown(s));
     }
     const double ended = s.world().time.time - started;
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(c.duration + 1));
@@ -66,7 +66,7 @@ TEST_P(Countdown, ShowsEverySecondDownToZeroThenEndsTheNightOnce) {
 
     s.Run(3);
     EXPECT_EQ(log.Count(Level::Info, "End"), 1);
-    EXPECT_EQ(Shown(s), "00:00");
+    EXPECT_EQ(TimerShown(s), "00:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, Countdown,
@@ -77,16 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Durations, Countdown,
 TEST(Countdown, ATapHoldsItAndASecondTapLetsItGoOn) {
     NightTaskScene s = TimerScene(60);
     s.Object("Timer").SetActive(true);
-    ASSERT_TRUE(s.RunUntil([&] { return Shown(s) == "00:42"; }, 25));
+    ASSERT_TRUE(s.RunUntil([&] { return TimerShown(s) == "00:42"; }, 25));
     s.Tap("Timer");
     EXPECT_TRUE(s.Get<Timer>("Timer").Pause);
     s.Run(5);
-    EXPECT_EQ(Shown(s), "00:42");
+    EXPECT_EQ(TimerShown(s), "00:42");
 
     s.Tap("Timer");
     EXPECT_FALSE(s.Get<Timer>("Timer").Pause);
-    ASSERT_TRUE(s.RunUntil([&] { return Shown(s) != "00:42"; }, 2));
-    EXPECT_EQ(Shown(s), "00:41");
+    ASSERT_TRUE(s.RunUntil([&] { return TimerShown(s) != "00:42"; }, 2));
+    EXPECT_EQ(TimerShown(s), "00:41");
 }
 
 TEST(Countdown, AMinuteOfPauseDoesNotShortenIt) {
@@ -94,10 +94,10 @@ TEST(Countdown, AMinuteOfPauseDoesNotShortenIt) {
     platform::log::LogCapture log;
     s.Object("Timer").SetActive(true);
     s.Run(3.5);
-    const std::string before = Shown(s);
+    const std::string before = TimerShown(s);
     s.world().time.timeScale = 0;  // the pause panel
     s.Frames(60 * 60);
-    EXPECT_EQ(Shown(s), before);
+    EXPECT_EQ(TimerShown(s), before);
     EXPECT_EQ(log.Count(Level::Info, "End"), 0);
     EXPECT_FALSE(s.Shown("BloodImage"));
 
@@ -116,9 +116,9 @@ TEST(Countdown, BeingWhileRunningRestartsTheOneCountdown) {
     s.Run(5.5);
     s.Get<Timer>("Timer").Being(8);
     s.Frames(1);
-    EXPECT_EQ(Shown(s), "00:08");
+    EXPECT_EQ(TimerShown(s), "00:08");
     s.Run(4.3);  // a second and a frame a step
-    EXPECT_EQ(Shown(s), "00:04");
+    EXPECT_EQ(TimerShown(s), "00:04");
     s.Run(8);
     EXPECT_EQ(log.Count(Level::Info, "End"), 1);
     EXPECT_EQ(s.Played("scare"), 1);

@@ -34,19 +34,19 @@ struct LevelEnd {
     int nextLevel = -1;  // the process-wide level index after completion
 };
 
-struct Played {
+struct AutoplayLevelsPlayed {
     int code = -1;
     std::vector<LevelEnd> ends;
     std::string out, err;
 };
 
-bool Shown(const platform::Ref<platform::GameObject>& o) {
+bool AutoplayLevelsShown(const platform::Ref<platform::GameObject>& o) {
     return o && o->activeInHierarchy();
 }
 
-Played Autoplay(const std::filesystem::path& dataDir, int first, int last, double timeLimit = 600,
+AutoplayLevelsPlayed Autoplay(const std::filesystem::path& dataDir, int first, int last, double timeLimit = 600,
                 platform::RuntimePlatform device = platform::RuntimePlatform::Desktop) {
-    Played run;
+    AutoplayLevelsPlayed run;
     frontend::RunOptions options;
     options.dataDir = dataDir;
     options.platform = device;
@@ -59,8 +59,8 @@ Played Autoplay(const std::filesystem::path& dataDir, int first, int last, doubl
         end.level = level;
         end.hash = frontend::WorldHash(world);
         if (const GameManager* gm = world.FindObjectOfType<GameManager>()) {
-            end.levelPanel = Shown(gm->levelCompleteScreen);
-            end.gamePanel = Shown(gm->gameComplete);
+            end.levelPanel = AutoplayLevelsShown(gm->levelCompleteScreen);
+            end.gamePanel = AutoplayLevelsShown(gm->gameComplete);
         }
         end.nextLevel = GameManager::levelIndex;
         run.ends.push_back(end);
@@ -85,8 +85,8 @@ std::pair<int, int> Saved(const std::filesystem::path& dataDir) {
 // thirteen wins in the save, and the two runs end every level in the same
 // world state.
 TEST(AutoplayLevels, AllThirteenFromFreshStoresFinishAndRepeat) {
-    Played runs[2];
-    for (Played& run : runs) {
+    AutoplayLevelsPlayed runs[2];
+    for (AutoplayLevelsPlayed& run : runs) {
         testsupport::TempFolder dir;
         platform::log::LogCapture log;
         run = Autoplay(dir.path(), 0, game::kLastStoryLevel);
@@ -120,7 +120,7 @@ TEST(AutoplayLevels, AllThirteenFromFreshStoresFinishAndRepeat) {
 // every level can be finished that way too.
 TEST(AutoplayLevels, AllThirteenOnAPhoneWithTheJoystick) {
     testsupport::TempFolder dir;
-    const Played run =
+    const AutoplayLevelsPlayed run =
         Autoplay(dir.path(), 0, game::kLastStoryLevel, 600, platform::RuntimePlatform::Android);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.ends.size(), static_cast<std::size_t>(game::kStoryLevelCount));
@@ -136,7 +136,7 @@ TEST(AutoplayLevels, ReplayingLevelThreeKeepsLaterProgressAndPays) {
         store->SetInt(game::keys::Currency, 1000);
         store->Save();
     }
-    const Played run = Autoplay(dir.path(), 3, 3);
+    const AutoplayLevelsPlayed run = Autoplay(dir.path(), 3, 3);
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.ends.size(), 1u);
     EXPECT_EQ(run.ends[0].level, 3);
@@ -156,7 +156,7 @@ TEST(AutoplayLevels, ALevelOutOfTimeFailsWithTheLastMissionText) {
         store->SetInt(game::keys::Currency, 200);
         store->Save();
     }
-    const Played run = Autoplay(dir.path(), 1, 1, 0.5);
+    const AutoplayLevelsPlayed run = Autoplay(dir.path(), 1, 1, 0.5);
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.ends.empty());
     EXPECT_NE(run.err.find("level 1 was not finished within 0.5 s"), std::string::npos) << run.err;

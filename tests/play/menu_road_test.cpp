@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float kFrame = testsupport::kFrameStep;
+constexpr float kMenuRoadFrame = testsupport::kFrameStep;
 using testsupport::LiveObject;
 using testsupport::StepUntil;
 using testsupport::StepUntilScene;
@@ -41,7 +41,7 @@ platform::GameObject* NamedUnder(platform::GameObject& root, const std::string& 
     return nullptr;
 }
 
-bool Shown(platform::World& world, const std::string& name) {
+bool MenuRoadShown(platform::World& world, const std::string& name) {
     platform::GameObject* o = LiveObject(world, name);
     return o && o->activeInHierarchy();
 }
@@ -60,12 +60,12 @@ bool Interactive(platform::World& world, const std::string& button) {
 
 void OpenStoryLevels(platform::World& world) {
     TapNamed(world, "Play");
-    ASSERT_TRUE(Shown(world, "ModeSelection"));
+    ASSERT_TRUE(MenuRoadShown(world, "ModeSelection"));
     TapNamed(world, "Story");
-    ASSERT_TRUE(Shown(world, "StoryLevels"));
-    ASSERT_TRUE(Shown(world, "MenuLoading"));
+    ASSERT_TRUE(MenuRoadShown(world, "StoryLevels"));
+    ASSERT_TRUE(MenuRoadShown(world, "MenuLoading"));
     ASSERT_TRUE(StepUntil(
-        world, [&] { return !Shown(world, "MenuLoading"); }, 2.5));
+        world, [&] { return !MenuRoadShown(world, "MenuLoading"); }, 2.5));
 }
 
 // The autoplay bot plays the level through the player's keys, drags and taps,
@@ -77,12 +77,12 @@ void PlayLevelWithTheBot(platform::World& world, int level) {
     std::ostringstream out, err;
     options.out = &out;
     options.err = &err;
-    frontend::AutoplayDriver bot(options, kFrame);
+    frontend::AutoplayDriver bot(options, kMenuRoadFrame);
     for (int frame = 0; frame < 60 * 400; ++frame) {
         const frontend::AutoplayDriver::State state = bot.Tick(world);
         ASSERT_NE(state, frontend::AutoplayDriver::State::Failed) << bot.failure();
         if (state == frontend::AutoplayDriver::State::Done) return;
-        world.Step(kFrame);
+        world.Step(kMenuRoadFrame);
     }
     FAIL() << "the bot did not finish level " << level;
 }
@@ -91,7 +91,7 @@ void CloseAnyAd(platform::World& world) {
     auto& screen = platform::services::Services::Of(world).screen();
     while (screen.Card()) {
         screen.Close();
-        world.Step(kFrame);
+        world.Step(kMenuRoadFrame);
     }
 }
 
@@ -107,10 +107,10 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
         ASSERT_TRUE(StepUntil(
             *world, [&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 3));
         log.Clear();
-        world->Step(kFrame);
+        world->Step(kMenuRoadFrame);
 
-        ASSERT_TRUE(Shown(*world, "MainMenu"));
-        EXPECT_FALSE(Shown(*world, "ModeSelection"));
+        ASSERT_TRUE(MenuRoadShown(*world, "MainMenu"));
+        EXPECT_FALSE(MenuRoadShown(*world, "ModeSelection"));
         EXPECT_EQ(LiveObject(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "0$");
         OpenStoryLevels(*world);
         EXPECT_TRUE(Interactive(*world, "Level1"));
@@ -119,13 +119,13 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
         EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
         TapNamed(*world, "Level1");
         EXPECT_EQ(GameManager::levelIndex, 0);
-        ASSERT_TRUE(Shown(*world, "LoadingScreen"));
+        ASSERT_TRUE(MenuRoadShown(*world, "LoadingScreen"));
         ASSERT_TRUE(StepUntilScene(*world, game::scenes::Story));
         EXPECT_EQ(log.Count(platform::log::Level::Info, "Load my level: 0"), 1);
 
         PlayLevelWithTheBot(*world, 0);
         ASSERT_TRUE(StepUntil(
-            *world, [&] { return Shown(*world, "LevelCompletePanel"); }, 4.5));
+            *world, [&] { return MenuRoadShown(*world, "LevelCompletePanel"); }, 4.5));
         CloseAnyAd(*world);
         platform::GameObject* menuButton = NamedUnder(*LiveObject(*world, "LevelCompletePanel"), "Menu");
         ASSERT_NE(menuButton, nullptr);
@@ -133,9 +133,9 @@ TEST(MenuRoad, FromAFirstLaunchThroughLevelZeroAndBackToTheMenu) {
         ASSERT_TRUE(StepUntil(
             *world, [&] { return world->activeSceneBuildIndex() == game::scenes::Menu; }, 2));
         log.Clear();
-        world->Step(kFrame);
+        world->Step(kMenuRoadFrame);
 
-        ASSERT_TRUE(Shown(*world, "MainMenu"));
+        ASSERT_TRUE(MenuRoadShown(*world, "MainMenu"));
         EXPECT_EQ(world->time.timeScale, 1.0f);
         EXPECT_EQ(LiveObject(*world, "Coins")->GetComponent<platform::ui::Text>()->text, "200$");
         OpenStoryLevels(*world);

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kNights = 4;
 
-struct Played {
+struct NightRoadPlayed {
     int code = -1;
     std::vector<std::uint64_t> hashes;  // at each night's end
     std::string out, err;
@@ -40,8 +40,8 @@ struct Played {
 
 // The bot from a first launch (or the save in `dir`), frame by frame, and after
 // the last night the frames on until the menu is up again.
-Played PlayNights(const std::filesystem::path& dir, int first, int last, double timeLimit = 900) {
-    Played run;
+NightRoadPlayed PlayNights(const std::filesystem::path& dir, int first, int last, double timeLimit = 900) {
+    NightRoadPlayed run;
     frontend::RunOptions options;
     options.dataDir = dir;
     auto world = frontend::CreateGameWorld(options);
@@ -91,7 +91,7 @@ int SavedNight(const std::filesystem::path& dir) {
     return store->GetInt(game::keys::NightIndex);
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
+std::size_t NightRoadCount(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
     return n;
@@ -102,8 +102,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 // come back to the menu's mode selection, and report each night's start and
 // completion and night 0's fifteen steps to analytics.
 TEST(NightRoad, AllFourNightsFromFreshStoresFinishAndRepeat) {
-    Played runs[2];
-    for (Played& run : runs) {
+    NightRoadPlayed runs[2];
+    for (NightRoadPlayed& run : runs) {
         testsupport::TempFolder dir;
         platform::log::LogCapture log;
         run = PlayNights(dir.path(), 0, kNights - 1);
@@ -122,19 +122,19 @@ TEST(NightRoad, AllFourNightsFromFreshStoresFinishAndRepeat) {
         const std::string events = ReadFile(dir.path() / "analytics.jsonl");
         for (int n = 0; n < kNights; ++n) {
             const std::string mission = "Night mission" + std::to_string(n);
-            EXPECT_EQ(Count(events, "\"name\":\"" + mission + "_started\""), 1u) << mission;
-            EXPECT_EQ(Count(events, "\"name\":\"" + mission + "_completed\""), 1u) << mission;
+            EXPECT_EQ(NightRoadCount(events, "\"name\":\"" + mission + "_started\""), 1u) << mission;
+            EXPECT_EQ(NightRoadCount(events, "\"name\":\"" + mission + "_completed\""), 1u) << mission;
         }
         // Night 0's steps, each once, all between its start and its completion.
         const auto started = events.find("Night mission0_started");
         const auto completed = events.find("Night mission0_completed");
         for (int step = 0; step <= 14; ++step) {
             const std::string name = "\"name\":\"Dlevel_" + std::to_string(step) + "\"";
-            EXPECT_EQ(Count(events, name), 1u) << name;
+            EXPECT_EQ(NightRoadCount(events, name), 1u) << name;
             const auto at = events.find(name);
             EXPECT_TRUE(at != std::string::npos && at > started && at < completed) << name;
         }
-        EXPECT_EQ(Count(events, "\"name\":\"Dlevel_15\""), 0u);
+        EXPECT_EQ(NightRoadCount(events, "\"name\":\"Dlevel_15\""), 0u);
     }
     for (int n = 0; n < kNights; ++n)
         EXPECT_EQ(runs[0].hashes[static_cast<std::size_t>(n)], runs[1].hashes[static_cast<std::size_t>(n)])
@@ -150,7 +150,7 @@ TEST(NightRoad, ReplayingAnEarlierNightNeverLowersTheProgress) {
         store->SetInt(game::keys::NightIndex, 3);
         store->Save();
     }
-    const Played run = PlayNights(dir.path(), 1, 1);
+    const NightRoadPlayed run = PlayNights(dir.path(), 1, 1);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.hashes.size(), 1u);
     EXPECT_EQ(SavedNight(dir.path()), 3);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kNights = 4;
+constexpr int kNightSceneNights = 4;
 
 class NightScene : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ protected:
 // Each night loads without an error, enables its own content only, puts the
 // player on its start with its camera angles, and starts its path on entry 0.
 TEST_F(NightScene, SetsUpEveryNight) {
-    for (int night = 0; night < kNights; ++night) {
+    for (int night = 0; night < kNightSceneNights; ++night) {
         SCOPED_TRACE("night " + std::to_string(night));
         platform::log::LogCapture log;
         TextController* text = Open(night);
@@ -70,9 +70,9 @@ TEST_F(NightScene, SetsUpEveryNight) {
         EXPECT_FALSE(log.Contains(platform::log::Level::Error, ""));
         const auto* levels = world_->FindObjectOfType<NewModeLevelController>(true);
         ASSERT_NE(levels, nullptr);
-        ASSERT_EQ(levels->levels.size(), static_cast<std::size_t>(kNights));
+        ASSERT_EQ(levels->levels.size(), static_cast<std::size_t>(kNightSceneNights));
         EXPECT_EQ(levels->levelIndex, night);
-        for (int i = 0; i < kNights; ++i) EXPECT_EQ(levels->levels[i]->activeSelf(), i == night) << i;
+        for (int i = 0; i < kNightSceneNights; ++i) EXPECT_EQ(levels->levels[i]->activeSelf(), i == night) << i;
         const auto* tpc = world_->FindObjectOfType<ThirdPersonController>(true);
         ASSERT_NE(tpc, nullptr);
         const platform::Vec3 start = levels->playerPositions[static_cast<std::size_t>(night)]->localPosition();
@@ -95,8 +95,8 @@ TEST_F(NightScene, PathListsFitEachChain) {
     TextController* text = Open(0);
     ASSERT_NE(text, nullptr);
     // Steps that advance, plus the pick-ups and the first machine part.
-    const std::size_t advances[kNights] = {13 + 1 + 1, 5 + 1 + 1 + 1, 2 + 1 + 1, 3 + 1};
-    for (int night = 0; night < kNights; ++night)
+    const std::size_t advances[kNightSceneNights] = {13 + 1 + 1, 5 + 1 + 1 + 1, 2 + 1 + 1, 3 + 1};
+    for (int night = 0; night < kNightSceneNights; ++night)
         EXPECT_EQ(Paths(*text, night).size(), advances[night] + 1) << "night " << night;
 }
 
@@ -107,9 +107,9 @@ TEST_F(NightScene, EveryNightTextExists) {
     TextController* text = Open(0);
     ASSERT_NE(text, nullptr);
     auto& loc = platform::localization::Localization::Of(*world_);
-    const int steps[kNights] = {15, 10, 5, 6};
+    const int steps[kNightSceneNights] = {15, 10, 5, 6};
     std::set<std::string> keys{"night_title"};
-    for (int night = 0; night < kNights; ++night)
+    for (int night = 0; night < kNightSceneNights; ++night)
         for (int k = 0; k < steps[night]; ++k) keys.insert(fmt::format("night_{}_{}", night, k));
     int dialogues = 0;
     for (const Dialogue* d : world_->FindObjectsOfType<Dialogue>(true)) {
@@ -130,7 +130,7 @@ TEST_F(NightScene, EveryNightTextExists) {
 // Every path marker of every night lies on the walkable floor and can be
 // walked to from the night's start.
 TEST_F(NightScene, EveryPathMarkerCanBeWalkedToFromTheStart) {
-    for (int night = 0; night < kNights; ++night) {
+    for (int night = 0; night < kNightSceneNights; ++night) {
         SCOPED_TRACE("night " + std::to_string(night));
         TextController* text = Open(night);
         ASSERT_NE(text, nullptr);
@@ -156,7 +156,7 @@ TEST_F(NightScene, EveryPathMarkerCanBeWalkedToFromTheStart) {
 // solid in between.
 TEST_F(NightScene, EveryTourCameraSeesWhatItShows) {
     int cameras = 0;
-    for (int night = 0; night < kNights; ++night) {
+    for (int night = 0; night < kNightSceneNights; ++night) {
         SCOPED_TRACE("night " + std::to_string(night));
         ASSERT_NE(Open(night), nullptr);
         world_->Step(1.0f / 60);

@@ -24,7 +24,7 @@ namespace {
 using platform::Vec3;
 namespace math = platform::math;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kPlayerStoryWalkFrame = 1.0f / 60;
 
 struct Sample {
     Vec3 position;
@@ -48,7 +48,7 @@ struct StoryRun {
         GameManager* gm = world->FindObjectOfType<GameManager>();
         if (!gm || !gm->thirdPersonController) return;
         tpc = gm->thirdPersonController.get();
-        for (int i = 0; i < 72; ++i) world->Step(kFrame);  // the fade-in
+        for (int i = 0; i < 72; ++i) world->Step(kPlayerStoryWalkFrame);  // the fade-in
 
         std::string error;
         auto parsed = frontend::InputScript::Parse(script, "walk.jsonl", error);
@@ -59,11 +59,11 @@ struct StoryRun {
         start = Take();
         for (int frame = 0; frame < 600 && !parsed->finished(); ++frame) {
             parsed->Apply(*world);
-            world->Step(kFrame);
+            world->Step(kPlayerStoryWalkFrame);
             samples.push_back(Take());
         }
         for (int i = 0; i < 90; ++i) {  // settle: a landing and its fade back to walking
-            world->Step(kFrame);
+            world->Step(kPlayerStoryWalkFrame);
             samples.push_back(Take());
         }
         scriptErrors = parsed->errors();

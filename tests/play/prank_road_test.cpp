@@ -25,13 +25,13 @@ using testsupport::LiveObject;
 using testsupport::StepUntil;
 using testsupport::StepUntilScene;
 using testsupport::Tap;
-constexpr float kFrame = testsupport::kFrameStep;
+constexpr float kPrankRoadFrame = testsupport::kFrameStep;
 
-const char* const kObjects[] = {"PrankBall", "PrankDuck", "PrankTomato", "PrankSticker",
+const char* const kPrankRoadObjects[] = {"PrankBall", "PrankDuck", "PrankTomato", "PrankSticker",
                                 "PrankRat",  "PrankGift", "PrankSpeaker"};
 
 void RunFor(platform::World& world, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) world.Step(kFrame);
+    for (int i = 0; i < static_cast<int>(seconds / kPrankRoadFrame); ++i) world.Step(kPrankRoadFrame);
 }
 
 std::unique_ptr<platform::World> Launch(const testsupport::TempFolder& dir, int scene) {
@@ -43,7 +43,7 @@ std::unique_ptr<platform::World> Launch(const testsupport::TempFolder& dir, int 
 }
 
 std::string CountOf(platform::World& world, int slot) {
-    const std::string path = "Canvas/BottomBar/Slots/Slot" + std::to_string(slot) + "/" + kObjects[slot] + "/Badge/Count";
+    const std::string path = "Canvas/BottomBar/Slots/Slot" + std::to_string(slot) + "/" + kPrankRoadObjects[slot] + "/Badge/Count";
     platform::GameObject* o = world.Find(path);
     return o ? o->GetComponent<platform::ui::Text>()->text : "(no " + path + ")";
 }
@@ -63,7 +63,7 @@ TEST(PrankRoad, TheBotSpendsEveryStockRefillsOneByAnAdAndGoesBackToTheMenu) {
     std::istringstream lines(run.out);
     std::string line;
     int n = 0;
-    for (const char* name : kObjects) {
+    for (const char* name : kPrankRoadObjects) {
         ASSERT_TRUE(std::getline(lines, line)) << run.out;
         const std::string throws = name == std::string("PrankBall") ? "4" : "3";
         EXPECT_EQ(line.rfind(std::string(name) + ": " + throws + " throws, ", 0), 0u) << line;
@@ -76,7 +76,7 @@ TEST(PrankRoad, TheBotSpendsEveryStockRefillsOneByAnAdAndGoesBackToTheMenu) {
     auto store = platform::storage::PersistedStore::Open(dir.path() / "prefs.sqlite3");
     EXPECT_EQ(store->GetString("once"), "true");
     EXPECT_EQ(store->GetInt("PrankBall"), 2) << "refilled to 3, then thrown once";
-    for (const char* name : kObjects) {
+    for (const char* name : kPrankRoadObjects) {
         if (name != std::string("PrankBall")) {
             EXPECT_EQ(store->GetInt(name), 0) << name;
         }
@@ -88,22 +88,22 @@ TEST(PrankRoad, StocksAreKeptAcrossTwoLaunches) {
     {
         auto world = Launch(dir, game::scenes::Prank);
         ASSERT_TRUE(world);
-        world->Step(kFrame);
+        world->Step(kPrankRoadFrame);
         ASSERT_EQ(CountOf(*world, 0), "3");
         Press(*world, "Canvas/BottomBar/Slots/Slot0/PrankBall");
         world->Facility<platform::input::Input>().PushTouch(0, platform::input::TouchPhase::Began,
                                                            {640, 330});
-        world->Step(kFrame);
+        world->Step(kPrankRoadFrame);
         world->Facility<platform::input::Input>().PushTouch(0, platform::input::TouchPhase::Ended,
                                                            {640, 330});
-        world->Step(kFrame);
+        world->Step(kPrankRoadFrame);
         EXPECT_EQ(CountOf(*world, 0), "2");
         world->store().SetInt("PrankGift", 0);
         world->store().Save();
     }
     auto world = Launch(dir, game::scenes::Prank);
     ASSERT_TRUE(world);
-    world->Step(kFrame);
+    world->Step(kPrankRoadFrame);
     EXPECT_EQ(CountOf(*world, 0), "2");
     EXPECT_EQ(CountOf(*world, 1), "3");
     EXPECT_EQ(CountOf(*world, 5), "0") << "an empty stock is not filled again";
@@ -118,7 +118,7 @@ TEST(PrankRoad, ARewardedAdClosedBeforeItsEndRefillsNothing) {
     world->store().SetInt("PrankDuck", 0);
     world->LoadScene(game::scenes::Prank);
     ASSERT_TRUE(StepUntilScene(*world, game::scenes::Prank));
-    world->Step(kFrame);
+    world->Step(kPrankRoadFrame);
     RunFor(*world, 1.5);  // the rewarded ad has loaded
 
     Press(*world, "Canvas/BottomBar/Slots/Slot1/PrankDuck");

@@ -36,7 +36,7 @@ public:
 };
 NL_REGISTER_COMPONENT(LevelGoalZone) {}
 
-constexpr float kFrame = testsupport::kFrameStep;
+constexpr float kStoryRoadFrame = testsupport::kFrameStep;
 using testsupport::StepUntil;
 using testsupport::Tap;
 using testsupport::LiveObject;
@@ -118,7 +118,7 @@ TEST(StoryRoad, LevelFiveFromTheMenuToTheSave) {
         ASSERT_TRUE(StepUntil(
             *world,
             [&] {
-                mover->Move(ahead * (2.0f * kFrame));
+                mover->Move(ahead * (2.0f * kStoryRoadFrame));
                 return gm->winBool;
             },
             3));

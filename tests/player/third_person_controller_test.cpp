@@ -33,7 +33,7 @@ using platform::input::Key;
 using platform::input::TouchPhase;
 namespace math = platform::math;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kThirdPersonControllerFrame = 1.0f / 60;
 constexpr float kGravity = -15;  // the prefab's values
 constexpr float kJumpHeight = 0.8f;
 constexpr float kSpeed = 4;
@@ -53,9 +53,9 @@ float AngleGap(float a, float b) {
     return std::abs(math::DeltaAngle(a, b));
 }
 
-struct Room {
+struct ThirdPersonControllerRoom {
     // `settle`: a second of frames, so the player stands on the floor facing the camera.
-    explicit Room(RuntimePlatform platformFlag = RuntimePlatform::Desktop, bool settle = true) {
+    explicit ThirdPersonControllerRoom(RuntimePlatform platformFlag = RuntimePlatform::Desktop, bool settle = true) {
         platform::WorldConfig config;
         config.platform = platformFlag;
         world = std::make_unique<platform::World>(config);
@@ -72,13 +72,13 @@ struct Room {
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Step(kFrame);
+        for (int i = 0; i < n; ++i) world->Step(kThirdPersonControllerFrame);
     }
     // Frames until `done` holds, at most `seconds`; false when it never did.
     bool Until(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+        for (int i = 0; i < static_cast<int>(seconds / kThirdPersonControllerFrame); ++i) {
             if (done()) return true;
-            world->Step(kFrame);
+            world->Step(kThirdPersonControllerFrame);
         }
         return done();
     }
@@ -97,14 +97,14 @@ struct Room {
     // A finger down on the touch field, moved by `step` for `frames` frames, lifted.
     void Drag(const Vec2& step, int frames, Vec2 from = {960, 360}) {
         input->PushTouch(0, TouchPhase::Began, from);
-        world->Step(kFrame);
+        world->Step(kThirdPersonControllerFrame);
         for (int i = 0; i < frames; ++i) {
             from += step;
             input->PushTouch(0, TouchPhase::Moved, from);
-            world->Step(kFrame);
+            world->Step(kThirdPersonControllerFrame);
         }
         input->PushTouch(0, TouchPhase::Ended, from);
-        world->Step(kFrame);
+        world->Step(kThirdPersonControllerFrame);
     }
     std::string State() { return animator->GetCurrentAnimatorStateInfo(0).name; }
     // The state the body is in, or fading into.
@@ -159,7 +159,7 @@ TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Room room(c.platformFlag);
+        ThirdPersonControllerRoom room(c.platformFlag);
         ASSERT_TRUE(room.loaded);
         room.SnapCamera(c.yaw);
         room.Frames(30);  // settle on the floor, the body facing the camera
@@ -173,7 +173,7 @@ TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
 
         if (c.walk) {
             // Full speed whatever the push, in the camera-relative direction.
-            EXPECT_NEAR(distance, kSpeed * 30 * kFrame, 0.02f);
+            EXPECT_NEAR(distance, kSpeed * 30 * kThirdPersonControllerFrame, 0.02f);
             EXPECT_LT(AngleGap(glm::degrees(std::atan2(moved.x, moved.z)), *c.walk), 0.5f);
         } else {
             EXPECT_LT(distance, 1e-4f);
@@ -188,7 +188,7 @@ TEST(ThirdPersonController, WalksRelativeToTheCameraHeading) {
 // keys as it stops the joystick, and a key held through it walks only once it
 // has been let go and pressed again, as a finger must be lifted.
 TEST(ThirdPersonController, KeysAreIgnoredWhileTheControlsAreOff) {
-    Room room(RuntimePlatform::Desktop);
+    ThirdPersonControllerRoom room(RuntimePlatform::Desktop);
     ASSERT_TRUE(room.loaded);
     platform::GameObject& stick = room.tpc->joystick->gameObject();
     auto walked = [&](int frames) {
@@ -212,19 +212,19 @@ TEST(ThirdPersonController, KeysAreIgnoredWhileTheControlsAreOff) {
     room.input->PushKey(Key::W, false);
     room.Frames(1);
     room.input->PushKey(Key::W, true);
-    EXPECT_NEAR(walked(20), kSpeed * 20 * kFrame, 0.05f);
+    EXPECT_NEAR(walked(20), kSpeed * 20 * kThirdPersonControllerFrame, 0.05f);
     room.input->PushKey(Key::W, false);
     room.Frames(1);
 
     // A scene without a joystick keeps the keys.
     room.tpc->joystick = nullptr;
     room.input->PushKey(Key::D, true);
-    EXPECT_NEAR(walked(20), kSpeed * 20 * kFrame, 0.05f);
+    EXPECT_NEAR(walked(20), kSpeed * 20 * kThirdPersonControllerFrame, 0.05f);
 }
 
 // The walk follows the camera at once, not the body that is still coming round.
 TEST(ThirdPersonController, WalksWhereTheCameraLooksBeforeTheBodyHasTurned) {
-    Room room(RuntimePlatform::Android);
+    ThirdPersonControllerRoom room(RuntimePlatform::Android);
     ASSERT_TRUE(room.loaded);
     room.SnapCamera(90);
     room.tpc->joystick->input = {0, 1};
@@ -237,14 +237,14 @@ TEST(ThirdPersonController, WalksWhereTheCameraLooksBeforeTheBodyHasTurned) {
 
 // A real finger on the joystick, just past its dead zone (0.1 of the radius).
 TEST(ThirdPersonController, FingerJustPastTheDeadZoneWalksAtFullSpeed) {
-    Room room(RuntimePlatform::Android);
+    ThirdPersonControllerRoom room(RuntimePlatform::Android);
     ASSERT_TRUE(room.loaded);
     room.Frames(10);
     const Vec3 start = room.player->transform().position();
     room.input->PushTouch(3, TouchPhase::Began, {200, 200});
-    room.world->Step(kFrame);
+    room.world->Step(kThirdPersonControllerFrame);
     room.input->PushTouch(3, TouchPhase::Moved, {200, 200 + 120 * 0.12f});
-    room.world->Step(kFrame);
+    room.world->Step(kThirdPersonControllerFrame);
     EXPECT_GT(room.tpc->vertical, 0.1f);
     EXPECT_LT(room.tpc->vertical, 0.15f);
     const Vec3 held = room.player->transform().position();
@@ -257,13 +257,13 @@ TEST(ThirdPersonController, FingerJustPastTheDeadZoneWalksAtFullSpeed) {
 }
 
 TEST(ThirdPersonController, AnimationBlendEasesInByAFixedShare) {
-    Room room(RuntimePlatform::Android);
+    ThirdPersonControllerRoom room(RuntimePlatform::Android);
     ASSERT_TRUE(room.loaded);
     room.Frames(5);
     room.tpc->joystick->input = {1, 0};
     float expected = 0;
     for (int i = 0; i < 4; ++i) {
-        room.world->Step(kFrame);
+        room.world->Step(kThirdPersonControllerFrame);
         expected += (1 - expected) * 0.3f;
         EXPECT_NEAR(room.tpc->xAnim, expected, 1e-5f);
         EXPECT_NEAR(room.animator->GetFloat("horizontal"), expected, 1e-5f);
@@ -280,7 +280,7 @@ TEST(ThirdPersonController, BodyTurnsToTheCameraHeadingWithoutOvershoot) {
     for (const TurnCase c :
          {TurnCase{0, 90}, TurnCase{350, 10}, TurnCase{10, 300}, TurnCase{200, 30}}) {
         SCOPED_TRACE(testing::Message() << c.body << " -> " << c.camera);
-        Room room;
+        ThirdPersonControllerRoom room;
         ASSERT_TRUE(room.loaded);
         room.player->transform().SetRotation(math::FromEuler({0, c.body, 0}));
         room.SnapCamera(c.camera);
@@ -290,8 +290,8 @@ TEST(ThirdPersonController, BodyTurnsToTheCameraHeadingWithoutOvershoot) {
         float seconds = 0;
         while (seconds < 1.0f) {
             const float before = Heading(room.player->transform());
-            room.world->Step(kFrame);
-            seconds += kFrame;
+            room.world->Step(kThirdPersonControllerFrame);
+            seconds += kThirdPersonControllerFrame;
             const float now = Heading(room.player->transform());
             // Always the shorter way round, never past the camera heading.
             EXPECT_GE(math::DeltaAngle(before, now) * way, -1e-3f);
@@ -299,7 +299,7 @@ TEST(ThirdPersonController, BodyTurnsToTheCameraHeadingWithoutOvershoot) {
             EXPECT_GE(remaining, -1e-3f) << "overshot after " << seconds << " s";
             EXPECT_LE(std::abs(remaining), gap + 1e-3f);
             gap = std::abs(remaining);
-            if (std::abs(seconds - 0.4f) < kFrame / 2) {
+            if (std::abs(seconds - 0.4f) < kThirdPersonControllerFrame / 2) {
                 EXPECT_LT(gap, 2.0f);
             }
         }
@@ -322,7 +322,7 @@ TEST(ThirdPersonController, FallsUnderGravityAndStandsOnTheFloorOnly) {
     };
     for (const FallCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Room room;
+        ThirdPersonControllerRoom room;
         ASSERT_TRUE(room.loaded);
         room.Place(c.from);
         const float v0 = room.tpc->velocity.y;  // the standing push-down carries over
@@ -333,8 +333,8 @@ TEST(ThirdPersonController, FallsUnderGravityAndStandsOnTheFloorOnly) {
         float seconds = 0;
         float dropAt04 = 0;
         while (seconds < 2.0f) {
-            room.world->Step(kFrame);
-            seconds += kFrame;
+            room.world->Step(kThirdPersonControllerFrame);
+            seconds += kThirdPersonControllerFrame;
             const float y = room.player->transform().position().y;
             EXPECT_LE(y, lastY + 1e-4f);
             lastY = y;
@@ -342,7 +342,7 @@ TEST(ThirdPersonController, FallsUnderGravityAndStandsOnTheFloorOnly) {
             if (y > 0.3f) {
                 EXPECT_FALSE(room.tpc->isGrounded) << "at y " << y;
             }
-            if (std::abs(seconds - 0.4f) < kFrame / 2) dropAt04 = c.from.y - y;
+            if (std::abs(seconds - 0.4f) < kThirdPersonControllerFrame / 2) dropAt04 = c.from.y - y;
         }
         // Free fall: v0 t + half g t².
         EXPECT_NEAR(dropAt04, -v0 * 0.4f + 0.5f * -kGravity * 0.16f, 0.1f);
@@ -351,7 +351,7 @@ TEST(ThirdPersonController, FallsUnderGravityAndStandsOnTheFloorOnly) {
         EXPECT_TRUE(room.tpc->isGrounded);
         EXPECT_TRUE(room.animator->GetBool("ground"));
         // Held down gently instead of gathering speed.
-        EXPECT_NEAR(room.tpc->velocity.y, -2 + kGravity * kFrame, 1e-4f);
+        EXPECT_NEAR(room.tpc->velocity.y, -2 + kGravity * kThirdPersonControllerFrame, 1e-4f);
         EXPECT_TRUE(states.count("fall"));
         EXPECT_TRUE(states.count("land"));
         EXPECT_EQ(room.State(), "Movement");
@@ -361,14 +361,14 @@ TEST(ThirdPersonController, FallsUnderGravityAndStandsOnTheFloorOnly) {
 // ---- the jump ----------------------------------------------------------------------
 
 TEST(ThirdPersonController, SpaceJumpsToJumpHeightOnceAndLands) {
-    Room room;
+    ThirdPersonControllerRoom room;
     ASSERT_TRUE(room.loaded);
     room.Frames(20);
     ASSERT_TRUE(room.tpc->isGrounded);
     const float floorY = room.player->transform().position().y;
 
     room.input->PushKey(Key::Space, true);
-    room.world->Step(kFrame);
+    room.world->Step(kThirdPersonControllerFrame);
     EXPECT_NEAR(room.tpc->velocity.y, std::sqrt(kJumpHeight * -2 * kGravity), 1e-4f);
     room.input->PushKey(Key::Space, false);
 
@@ -403,7 +403,7 @@ TEST(ThirdPersonController, JumpIsRefusedInTheAirAndOutsideWalkingOrLanding) {
                              JumpCase{"jump", false, false}, JumpCase{"fall", false, false},
                              JumpCase{"Movement", true, false}}) {
         SCOPED_TRACE(testing::Message() << c.state << (c.airborne ? " in the air" : ""));
-        Room room;
+        ThirdPersonControllerRoom room;
         ASSERT_TRUE(room.loaded);
         if (c.airborne) {
             room.Place({0, 2, 0});
@@ -415,12 +415,12 @@ TEST(ThirdPersonController, JumpIsRefusedInTheAirAndOutsideWalkingOrLanding) {
         room.tpc->ApplyJump();
         if (c.jumps) {
             EXPECT_NEAR(room.tpc->velocity.y, std::sqrt(kJumpHeight * -2 * kGravity), 1e-4f);
-            room.world->Step(kFrame);
+            room.world->Step(kThirdPersonControllerFrame);
             EXPECT_EQ(room.Bound(), "jump");
         } else {
             EXPECT_EQ(room.tpc->velocity.y, before);
             room.animator->Play("Movement");
-            room.world->Step(kFrame);
+            room.world->Step(kThirdPersonControllerFrame);
             EXPECT_NE(room.Bound(), "jump") << "a jump trigger was left set";
         }
     }
@@ -431,7 +431,7 @@ TEST(ThirdPersonController, JumpIsRefusedInTheAirAndOutsideWalkingOrLanding) {
 // controller file gives, and space pressed while the jump fades in, the feet
 // still on the floor, gives no second lift.
 TEST(ThirdPersonController, JumpFallAndLandCrossFadeOverTheControllerFilesDurations) {
-    Room room;
+    ThirdPersonControllerRoom room;
     ASSERT_TRUE(room.loaded);
     ASSERT_TRUE(room.tpc->isGrounded);
     const auto& layer = room.animator->controller->layers[0];
@@ -453,7 +453,7 @@ TEST(ThirdPersonController, JumpFallAndLandCrossFadeOverTheControllerFilesDurati
     bool pressedAgain = false;
     float lowestLaunch = launch;
     for (int frame = 0; frame < 180; ++frame) {
-        room.world->Step(kFrame);
+        room.world->Step(kThirdPersonControllerFrame);
         if (frame == 0) room.input->PushKey(Key::Space, false);
         if (frame == 1) {
             // The fade into the jump has begun and the feet are still on the floor.
@@ -480,13 +480,13 @@ TEST(ThirdPersonController, JumpFallAndLandCrossFadeOverTheControllerFilesDurati
         const float seconds = fileDuration(f.from, f.to);
         EXPECT_GT(seconds, 0) << f.from << " -> " << f.to << " is a cut";
         // Whole frames: the fade ends on the first frame at or past its duration.
-        EXPECT_NEAR(f.frames * kFrame, seconds, kFrame * 1.01f) << f.from << " -> " << f.to;
+        EXPECT_NEAR(f.frames * kThirdPersonControllerFrame, seconds, kThirdPersonControllerFrame * 1.01f) << f.from << " -> " << f.to;
     }
     EXPECT_EQ(road, (std::vector<std::string>{"Movement>jump", "jump>fall", "fall>land", "land>Movement"}));
 }
 
 TEST(ThirdPersonController, JumpWithTheSignsWrongWayRoundGivesNoLift) {
-    Room room;
+    ThirdPersonControllerRoom room;
     ASSERT_TRUE(room.loaded);
     ASSERT_TRUE(room.tpc->isGrounded);
     for (const float gravity : {15.0f, -15.0f}) {
@@ -516,7 +516,7 @@ TEST(ThirdPersonController, ClampAngleWrapsOnceThenClamps) {
 }
 
 TEST(ThirdPersonController, DragsTurnTheCameraWithinItsLimits) {
-    Room room;  // desktop: 20 degrees per pixel per second
+    ThirdPersonControllerRoom room;  // desktop: 20 degrees per pixel per second
     ASSERT_TRUE(room.loaded);
     room.Frames(2);
     ThirdPersonController& tpc = *room.tpc;
@@ -526,7 +526,7 @@ TEST(ThirdPersonController, DragsTurnTheCameraWithinItsLimits) {
     EXPECT_EQ(tpc._camrigTargetYaw, 0.0f);
     EXPECT_EQ(tpc._camrigTargetPitch, 0.0f);
     room.Drag({1, 0}, 30);
-    EXPECT_NEAR(tpc._camrigTargetYaw, 30 * 20 * kFrame, 1e-3f);
+    EXPECT_NEAR(tpc._camrigTargetYaw, 30 * 20 * kThirdPersonControllerFrame, 1e-3f);
 
     // Dragging down looks down as far as 70; up as far as -30.
     room.Drag({0, -10}, 60);
@@ -553,7 +553,7 @@ TEST(ThirdPersonController, DragsTurnTheCameraWithinItsLimits) {
 }
 
 TEST(ThirdPersonController, CameraTargetSwingsToTheManagersAngleAtTheSmoothRate) {
-    Room room;
+    ThirdPersonControllerRoom room;
     ASSERT_TRUE(room.loaded);
     room.Frames(2);
     ThirdPersonController& tpc = *room.tpc;
@@ -565,7 +565,7 @@ TEST(ThirdPersonController, CameraTargetSwingsToTheManagersAngleAtTheSmoothRate)
 
     float gap = Between(room.target->rotation(), wanted);
     for (int i = 0; i < 5; ++i) {
-        room.world->Step(kFrame);
+        room.world->Step(kThirdPersonControllerFrame);
         const float now = Between(room.target->rotation(), wanted);
         EXPECT_NEAR(now, gap * 0.75f, 0.05f) << "frame " << i;
         gap = now;
@@ -593,14 +593,14 @@ TEST(ThirdPersonController, TouchSpeedAndInputFollowThePlatform) {
                                  PlatformCase{RuntimePlatform::Android, 3, true},
                                  PlatformCase{RuntimePlatform::IPhonePlayer, 20, false}}) {
         SCOPED_TRACE(platform::ToString(c.platformFlag));
-        Room room(c.platformFlag, /*settle=*/false);
+        ThirdPersonControllerRoom room(c.platformFlag, /*settle=*/false);
         ASSERT_TRUE(room.loaded);
         room.tpc->touchSpeed = 99;  // the scene's value never counts
         room.Frames(1);
         EXPECT_EQ(room.tpc->touchSpeed, c.touchSpeed);
         EXPECT_EQ(room.tpc->mobileInput, c.mobileInput);
         room.Drag({3, 0}, 30);
-        EXPECT_NEAR(room.tpc->_camrigTargetYaw, 3 * 30 * c.touchSpeed * kFrame, 1e-3f);
+        EXPECT_NEAR(room.tpc->_camrigTargetYaw, 3 * 30 * c.touchSpeed * kThirdPersonControllerFrame, 1e-3f);
     }
 }
 
@@ -626,7 +626,7 @@ TEST(ThirdPersonController, IsPointOverUIObject) {
     };
     for (const PointCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Room room;
+        ThirdPersonControllerRoom room;
         ASSERT_TRUE(room.loaded);
         if (c.mouse) room.input->PushMousePosition(*c.mouse);
         room.Frames(1);
@@ -639,7 +639,7 @@ TEST(ThirdPersonController, IsPointOverUIObject) {
 // ---- placing the player by hand ------------------------------------------------------
 
 TEST(ThirdPersonController, MoverOffFreezesTheInputButNotTheTurnGravityOrCamera) {
-    Room room(RuntimePlatform::Android);
+    ThirdPersonControllerRoom room(RuntimePlatform::Android);
     ASSERT_TRUE(room.loaded);
     room.Frames(10);
     room.tpc->joystick->input = {1, 0};
@@ -666,7 +666,7 @@ TEST(ThirdPersonController, MoverOffFreezesTheInputButNotTheTurnGravityOrCamera)
 
     // Switched on again it starts from where it was put: falls, then walks the fresh input.
     room.mover->SetEnabled(true);
-    room.world->Step(kFrame);
+    room.world->Step(kThirdPersonControllerFrame);
     EXPECT_EQ(room.tpc->horizontal, 0.0f);
     EXPECT_EQ(room.tpc->vertical, 1.0f);
     ASSERT_TRUE(room.Until([&] { return room.tpc->isGrounded; }, 2));
@@ -691,7 +691,7 @@ TEST(ThirdPersonController, MissingWiringIsReportedOnceAndTheRestRuns) {
     body->AddComponent<platform::CharacterController>();
     auto* tpc = body->AddComponent<ThirdPersonController>();
     tpc->gravity = -10;
-    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    for (int i = 0; i < 30; ++i) world.Step(kThirdPersonControllerFrame);
 
     const auto errors = [&](const std::string& fragment) {
         int n = 0;

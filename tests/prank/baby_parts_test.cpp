@@ -18,7 +18,7 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kBabyPartsFrame = 1.0f / 60;
 
 struct SittingBaby {
     SittingBaby() {
@@ -46,7 +46,7 @@ struct SittingBaby {
         return part;
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) world.Step(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kBabyPartsFrame); ++i) world.Step(kBabyPartsFrame);
     }
 
     platform::World world;
@@ -71,7 +71,7 @@ TEST(TeaserBabyPart, StaysOnItsBoneThroughAReaction) {
     s.animator->SetTrigger("hit");
     float furthest = 0;
     for (int i = 0; i < 30; ++i) {
-        s.Run(kFrame);
+        s.Run(kBabyPartsFrame);
         EXPECT_LT(onBone(), 1e-4f) << "frame " << i;
         furthest = std::max(furthest, glm::distance(head->transform().position(), sitting));
     }

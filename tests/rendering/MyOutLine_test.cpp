@@ -26,7 +26,7 @@ namespace render = platform::render;
 using Mode = MyOutLine::Mode;
 
 // 1/64 s: frames add up to the pulse's halves closely and stay exact in floats.
-constexpr float kFrame = 1.0f / 64;
+constexpr float kMyOutLineFrame = 1.0f / 64;
 
 struct OutlineWorld {
     platform::World world;
@@ -43,7 +43,7 @@ struct OutlineWorld {
     }
 
     void Advance(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) world.Step(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds / kMyOutLineFrame + 0.5); ++i) world.Step(kMyOutLineFrame);
     }
 };
 
@@ -116,7 +116,7 @@ TEST(MyOutLine, WiredFromASceneFileByFieldNameAndModeName) {
     EXPECT_EQ(oven->GetComponent<render::MeshRenderer>()->sharedMaterials.size(), 1u);
     EXPECT_EQ(dirt->GetComponent<render::MeshRenderer>()->sharedMaterials.size(), 3u);
     oven->SetEnabled(true);
-    w.world.Step(kFrame);
+    w.world.Step(kMyOutLineFrame);
     EXPECT_EQ(oven->outlineFillMaterial->GetFloat("_ZTest"), 4.0f);
     EXPECT_EQ(oven->outlineFillMaterial->GetColor("_OutlineColor"), (platform::Color{0, 1, 0, 1}));  // green from the start
 }
@@ -174,8 +174,8 @@ TEST(MyOutLine, AModeOutsideTheTableSetsOnlyTheColour) {
 // The width frame by frame over two whole pulses.
 std::vector<float> PulseWidths(OutlineWorld& w, MyOutLine& outline, double seconds) {
     std::vector<float> widths;
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
-        w.world.Step(kFrame);
+    for (int i = 0; i < static_cast<int>(seconds / kMyOutLineFrame + 0.5); ++i) {
+        w.world.Step(kMyOutLineFrame);
         widths.push_back(outline.outlineWidth);
     }
     return widths;
@@ -196,7 +196,7 @@ TEST(MyOutLine, StartsGreenAndPulsesUpToMaxWidthAndBackDownFromTen) {
         // down from 10, twice over; each half begins on the frame after the last.
         constexpr int kHalf = 45;
         const auto eased = [](int frame) {
-            return platform::tween::Evaluate(platform::tween::kDefaultEase, std::min(1.0f, frame * kFrame / 0.7f));
+            return platform::tween::Evaluate(platform::tween::kDefaultEase, std::min(1.0f, frame * kMyOutLineFrame / 0.7f));
         };
         for (int pulse = 0; pulse < 2; ++pulse) {
             const auto up = widths.begin() + pulse * 2 * kHalf;  // frames 0..45 of the pulse
@@ -218,12 +218,12 @@ TEST(MyOutLine, SilhouetteOnlyDrawsWidthZeroWhileThePulseRunsOn) {
     outline->OutlineMode(Mode::SilhouetteOnly);
     for (int i = 0; i < 10; ++i) {
         const float before = outline->outlineWidth;
-        w.world.Step(kFrame);
+        w.world.Step(kMyOutLineFrame);
         EXPECT_EQ(outline->outlineFillMaterial->GetFloat("_OutlineWidth"), 0.0f);
         EXPECT_NE(outline->outlineWidth, before);  // the pulse keeps going
     }
     outline->OutlineMode(Mode::OutlineVisible);
-    w.world.Step(kFrame);
+    w.world.Step(kMyOutLineFrame);
     // Applied at the start of the frame, before this frame's pulse step.
     EXPECT_GT(outline->outlineFillMaterial->GetFloat("_OutlineWidth"), 0.0f);
     EXPECT_EQ(outline->outlineFillMaterial->GetFloat("_ZTest"), 4.0f);

@@ -22,7 +22,7 @@ using platform::Vec3;
 using platform::log::Level;
 using storytest::StoryScene;
 
-constexpr const char* kFixture = "path.json";
+constexpr const char* kMinimapFinderFixture = "path.json";
 
 platform::render::LineRenderer& Line(StoryScene& s) {
     return s.Get<platform::render::LineRenderer>("Guide");
@@ -39,7 +39,7 @@ void ExpectLeadsTo(StoryScene& s, const std::string& marker) {
 }
 
 TEST(StoryPath, TheLineRunsFromThePlayerThroughTheDoorwayToTheMarker) {
-    StoryScene s(kFixture);
+    StoryScene s(kMinimapFinderFixture);
     s.Frames(3);
     auto& finder = s.Get<MinimapFinder>("Guide");
     EXPECT_EQ(finder.destination.get(), &s.Object("MarkerA").transform());
@@ -57,7 +57,7 @@ TEST(StoryPath, TheLineRunsFromThePlayerThroughTheDoorwayToTheMarker) {
 }
 
 TEST(StoryPath, TheNextMarkerTakesOverFromTheNextPhysicsStep) {
-    StoryScene s(kFixture);
+    StoryScene s(kMinimapFinderFixture);
     s.Frames(3);
     s.Object("MarkerB").SetActive(true);
     s.Object("MarkerA").SetActive(false);
@@ -74,7 +74,7 @@ TEST(StoryPath, TheNextMarkerTakesOverFromTheNextPhysicsStep) {
 }
 
 TEST(StoryPath, WithoutAPathTheLineHasNoPoints) {
-    StoryScene s(kFixture);
+    StoryScene s(kMinimapFinderFixture);
     s.Frames(3);
     ASSERT_GE(Line(s).positionCount(), 2);
     s.Object("MarkerFar").SetActive(true);
@@ -91,7 +91,7 @@ TEST(StoryPath, WithoutAPathTheLineHasNoPoints) {
 }
 
 TEST(StoryPath, WithoutADestinationEveryPhysicsStepSaysSo) {
-    StoryScene s(kFixture, [](platform::data::Json& scene) {
+    StoryScene s(kMinimapFinderFixture, [](platform::data::Json& scene) {
         for (auto& top : scene["objects"])
             if (top["name"] == "Level")
                 for (auto& o : top["children"]) o.erase("tag");
@@ -104,7 +104,7 @@ TEST(StoryPath, WithoutADestinationEveryPhysicsStepSaysSo) {
 }
 
 TEST(StoryPath, ZonesHideTheLineAndShowItAgainAimedAtTheCurrentMarker) {
-    StoryScene s(kFixture);
+    StoryScene s(kMinimapFinderFixture);
     s.Frames(3);
     s.Place({-5, 0, -2});  // the hiding zone
     EXPECT_FALSE(Line(s).enabled());
@@ -129,7 +129,7 @@ TEST(StoryPath, ZonesHideTheLineAndShowItAgainAimedAtTheCurrentMarker) {
 TEST(StoryPath, TheAgentIsPutBackAtThePlayerAtTheUpdateRate) {
     // A walking agent drifts along the path between resets; each reset puts
     // it back at the player.
-    StoryScene s(kFixture, [](platform::data::Json& scene) {
+    StoryScene s(kMinimapFinderFixture, [](platform::data::Json& scene) {
         for (auto& top : scene["objects"])
             if (top["name"] == "Player") top["children"][0]["components"][1]["speed"] = 2;
     });
@@ -152,7 +152,7 @@ TEST(StoryPath, TheAgentIsPutBackAtThePlayerAtTheUpdateRate) {
 }
 
 TEST(StoryPath, ThePathButtonRevealsALineOfNoWidth) {
-    StoryScene s(kFixture, [](platform::data::Json& scene) {
+    StoryScene s(kMinimapFinderFixture, [](platform::data::Json& scene) {
         for (auto& top : scene["objects"])
             if (top["name"] == "Player") top["children"][0]["components"][2]["lineWidth"] = 0;
     });

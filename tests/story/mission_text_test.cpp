@@ -22,7 +22,7 @@ using platform::Vec3;
 using platform::log::Level;
 using storytest::StoryScene;
 
-constexpr const char* kFixture = "hands.json";
+constexpr const char* kMissionTextFixture = "hands.json";
 
 bool ZoneArmed(StoryScene& s, const std::string& zone) {
     return s.Get<platform::BoxCollider>(zone).enabled();
@@ -34,7 +34,7 @@ void CarryBall(StoryScene& s) {
 }
 
 TEST(StoryZones, APlayerZoneIgnoresTheBabyAndFiresOnceForThePlayer) {
-    StoryScene s(kFixture);
+    StoryScene s(kMissionTextFixture);
     platform::log::LogCapture log;
     // The baby tumbles into the zone first.
     s.Get<platform::Rigidbody>("BabyBody").MovePosition({10, 0.5f, 0});
@@ -68,7 +68,7 @@ class ZoneForAnyone : public ::testing::TestWithParam<AnyoneCase> {};
 
 TEST_P(ZoneForAnyone, FiresAtOnceAndSwitchesItselfOff) {
     const AnyoneCase c = GetParam();
-    StoryScene s(kFixture);
+    StoryScene s(kMissionTextFixture);
     platform::log::LogCapture log;
     if (c.throwBall) {
         CarryBall(s);
@@ -102,7 +102,7 @@ class DropZone : public ::testing::TestWithParam<DropZoneCase> {};
 
 TEST_P(DropZone, ThrowsTheCarriedItemAndShowsItsText) {
     const DropZoneCase c = GetParam();
-    StoryScene s(kFixture);
+    StoryScene s(kMissionTextFixture);
     if (c.carry) CarryBall(s);
     s.Get<platform::audio::AudioSource>("ItemSound").Stop();
     s.Place({10, 0, -6});
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Story, DropZone,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoryZones, AZoneWithoutARecordDoesNothing) {
-    StoryScene s(kFixture);
+    StoryScene s(kMissionTextFixture);
     platform::log::LogCapture log;
     s.Place({-10, 0, 0});
     EXPECT_TRUE(ZoneArmed(s, "ZoneBare"));
@@ -134,7 +134,7 @@ TEST(StoryZones, AZoneWithoutARecordDoesNothing) {
 }
 
 TEST(StoryZones, TheFireZonePutsTheFireOutAndWinsThreeSecondsLater) {
-    StoryScene s(kFixture);
+    StoryScene s(kMissionTextFixture);
     GameManager& gm = s.Get<GameManager>("GameManager");
     s.Place({-10, 0, 6});
     EXPECT_FALSE(s.Shown("Controls"));
@@ -161,7 +161,7 @@ class EffectZone : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(EffectZone, ThePlayerEnteringStartsTheEffect) {
     const EffectCase c = GetParam();
-    StoryScene s(kFixture, [&](platform::data::Json& scene) {
+    StoryScene s(kMissionTextFixture, [&](platform::data::Json& scene) {
         for (auto& top : scene["objects"]) {
             if (top["name"] == "Level")
                 top["children"].push_back(
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Story, EffectZone,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoryZones, UsingAStepAppliesItsListsWithoutSpendingItsZone) {
-    StoryScene s(kFixture);
+    StoryScene s(kMissionTextFixture);
     platform::log::LogCapture log;
     s.Frames(2);
     s.Get<MissionText>("ZonePlayer").OnInteractItem();
@@ -220,7 +220,7 @@ class StoryBookStep : public ::testing::TestWithParam<bool> {};
 
 TEST_P(StoryBookStep, OpensTheBookWhenItStarts) {
     const bool storyMission = GetParam();
-    StoryScene s(kFixture, [&](platform::data::Json& scene) {
+    StoryScene s(kMissionTextFixture, [&](platform::data::Json& scene) {
         scene["objects"].push_back({{"name", "CameraRoot"},
                                     {"components",
                                      {{{"type", "FollowPlayerRoot"},

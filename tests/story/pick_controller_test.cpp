@@ -36,9 +36,9 @@ using platform::Vec3;
 using platform::log::Level;
 using storytest::StoryScene;
 
-constexpr const char* kFixture = "hands.json";
+constexpr const char* kPickControllerFixture = "hands.json";
 
-PickController& Hands(StoryScene& s) {
+PickController& PickControllerHands(StoryScene& s) {
     return s.Get<PickController>("Player");
 }
 bool Playing(StoryScene& s, const std::string& source) {
@@ -58,7 +58,7 @@ void Carry(StoryScene& s, const std::string& item, const std::string& aim = "") 
     s.Aim(aim.empty() ? item : aim);
     ASSERT_TRUE(s.Shown("PickButton")) << "nothing usable under the cross-hair at " << item;
     s.Tap("PickButton");
-    ASSERT_EQ(Hands(s).savedItem.get(), &s.Object(item));
+    ASSERT_EQ(PickControllerHands(s).savedItem.get(), &s.Object(item));
 }
 
 void ExpectHeld(StoryScene& s, const std::string& name) {
@@ -97,7 +97,7 @@ class Aiming : public ::testing::TestWithParam<AimCase> {};
 
 TEST_P(Aiming, CrossHairAndPickButtonFollowTheRay) {
     const AimCase c = GetParam();
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     s.Place(c.stand);
     if (*c.look)
         s.Aim(c.look);
@@ -105,7 +105,7 @@ TEST_P(Aiming, CrossHairAndPickButtonFollowTheRay) {
         s.AimAt(s.Object("Eye").transform().position() + Vec3(0, 5, 1));
 
     const bool hit = *c.aimed != 0;
-    platform::GameObject* current = Hands(s).currentItem.get();
+    platform::GameObject* current = PickControllerHands(s).currentItem.get();
     EXPECT_EQ(current, hit ? &s.Object(c.aimed) : nullptr);
     EXPECT_EQ(s.Shown("PickButton"), hit);
     const platform::Color colour = s.Get<platform::ui::Image>("CrossHead").color;
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- carrying and throwing ----------------------------------------------------------
 
 TEST(StoryHands, PickingPlacesTheItemAtTheHandAndTakesItOffTheUsableLayer) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Ball");
     ExpectHeld(s, "Ball");
     const platform::Transform& ball = s.Object("Ball").transform();
@@ -136,11 +136,11 @@ TEST(StoryHands, PickingPlacesTheItemAtTheHandAndTakesItOffTheUsableLayer) {
     s.Aim("Cup");
     Carry(s, "Cup");
     s.AimAt(s.Object("CupHandle").transform().position());
-    EXPECT_NE(Hands(s).currentItem.get(), &s.Object("Cup"));
+    EXPECT_NE(PickControllerHands(s).currentItem.get(), &s.Object("Cup"));
 }
 
 TEST(StoryHands, PickingWhileCarryingThrowsTheCarriedOneFirst) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Ball");
     Carry(s, "Cup");
     ExpectLoose(s, "Ball");
@@ -150,7 +150,7 @@ TEST(StoryHands, PickingWhileCarryingThrowsTheCarriedOneFirst) {
 }
 
 TEST(StoryHands, DroppingThrowsForwardAndTheItemCanBeTakenAgain) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Ball");
     Silence(s);
     const Vec3 held = s.Object("Ball").transform().position();
@@ -160,7 +160,7 @@ TEST(StoryHands, DroppingThrowsForwardAndTheItemCanBeTakenAgain) {
     EXPECT_EQ(RightHand(s), 0.0f);
     EXPECT_FALSE(s.Shown("DropButton"));
     EXPECT_TRUE(Playing(s, "ItemSound"));
-    EXPECT_EQ(Hands(s).savedItem.get(), nullptr);
+    EXPECT_EQ(PickControllerHands(s).savedItem.get(), nullptr);
     // It flies along the player's forward (+Z), falls and comes to rest on the floor.
     s.Frames(2);
     EXPECT_GT(s.Get<platform::Rigidbody>("Ball").velocity().z, 1.0f);
@@ -188,7 +188,7 @@ class DropButtonWhileCarrying : public ::testing::TestWithParam<DropButtonCase> 
 
 TEST_P(DropButtonWhileCarrying, FollowsWallAndAim) {
     const DropButtonCase c = GetParam();
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Ball");
     s.Place(c.stand, c.yaw);
     if (*c.look)
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoryHands, DropWithEmptyHandsDoesNothing) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     s.Frames(3);
     Silence(s);
     const Vec3 ball = s.Object("Ball").transform().position();
@@ -237,7 +237,7 @@ class UsingATarget : public ::testing::TestWithParam<TargetCase> {};
 
 TEST_P(UsingATarget, PlacementHintAndWinFollowTheHands) {
     const TargetCase c = GetParam();
-    StoryScene s(kFixture, [&](platform::data::Json& scene) {
+    StoryScene s(kPickControllerFixture, [&](platform::data::Json& scene) {
         for (auto& top : scene["objects"])
             if (top["name"] == "Level")
                 for (auto& o : top["children"])
@@ -252,7 +252,7 @@ TEST_P(UsingATarget, PlacementHintAndWinFollowTheHands) {
     s.Tap("PickButton");
     s.Frames(1);
 
-    PickController& hands = Hands(s);
+    PickController& hands = PickControllerHands(s);
     EXPECT_EQ(hands.Item, c.carry);
     EXPECT_EQ(hands.destination.get(), s.Object("Basket").GetComponent<DestinationController>());
     // A carried item goes into the target whatever the target needs.
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoryHands, EveryWrongPressKeepsTheHintUpForTwoMoreSeconds) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     s.Aim("Basket");
     s.Tap("PickButton");
     s.Run(1.5);
@@ -307,7 +307,7 @@ TEST(StoryHands, EveryWrongPressKeepsTheHintUpForTwoMoreSeconds) {
 }
 
 TEST(StoryHands, PickWinAndRemovePathActEvenWithTheWrongHands) {
-    StoryScene s(kFixture, [](platform::data::Json& scene) {
+    StoryScene s(kPickControllerFixture, [](platform::data::Json& scene) {
         for (auto& top : scene["objects"])
             if (top["name"] == "Level")
                 for (auto& o : top["children"])
@@ -325,7 +325,7 @@ TEST(StoryHands, PickWinAndRemovePathActEvenWithTheWrongHands) {
 }
 
 TEST(StoryHands, APickableTargetIsUsedAndThenCarried) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     platform::log::LogCapture log;
     Carry(s, "Bottle");
     EXPECT_EQ(log.Count(Level::Info, "picked"), 1);
@@ -337,7 +337,7 @@ TEST(StoryHands, APickableTargetIsUsedAndThenCarried) {
 }
 
 TEST(StoryHands, TheChangerHidesTheControlsAndTheDiaperFliesThemBack) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     GameManager& gm = s.Get<GameManager>("GameManager");
     s.Aim("Changer");
     s.Tap("PickButton");
@@ -367,7 +367,7 @@ TEST(StoryHands, TheChangerHidesTheControlsAndTheDiaperFliesThemBack) {
 }
 
 TEST(StoryHands, TheChangerHidesTheControlsEvenWhenThePlacementIsRefused) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Ball");
     s.Aim("Changer");
     s.Tap("PickButton");
@@ -379,7 +379,7 @@ TEST(StoryHands, TheChangerHidesTheControlsEvenWhenThePlacementIsRefused) {
 // ---- doors, the baby, the phone -------------------------------------------------------
 
 TEST(StoryHands, ADoorOpensAndClosesWithASoundEachTime) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     auto& door = s.Get<platform::animation::Animator>("Door");
     const platform::Transform& leaf = s.Object("Door").transform();
     s.Aim("Door");
@@ -399,11 +399,11 @@ TEST(StoryHands, ADoorOpensAndClosesWithASoundEachTime) {
         EXPECT_NEAR(std::abs(leaf.localEulerAngles().y), open ? 80 : 0, 1e-3);
         s.Aim("Door");
     }
-    EXPECT_EQ(Hands(s).savedItem.get(), nullptr);
+    EXPECT_EQ(PickControllerHands(s).savedItem.get(), nullptr);
 }
 
 TEST(StoryHands, TakingTheBabyShowsItInTheArmsAndMovesTheMissionOn) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     s.Get<platform::render::LineRenderer>("Guide").SetEnabled(false);
     Carry(s, "Baby", "BabyBody");
     s.Frames(1);
@@ -437,7 +437,7 @@ TEST(StoryHands, TakingTheBabyShowsItInTheArmsAndMovesTheMissionOn) {
 }
 
 TEST(StoryHands, DroppingTheBabyPutsItBackOnTheFloorWithoutItsAnimator) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Baby", "BabyBody");
     s.Tap("DropButton");
     s.Frames(1);
@@ -454,7 +454,7 @@ TEST(StoryHands, DroppingTheBabyPutsItBackOnTheFloorWithoutItsAnimator) {
 }
 
 TEST(StoryHands, ACarriedItemDestroyedElsewhereLeavesTheHandsEmpty) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     Carry(s, "Baby", "BabyBody");
     s.world().Destroy(&s.Object("Baby"));  // as the toy effect does with its baby
     s.Frames(3);
@@ -466,7 +466,7 @@ TEST(StoryHands, ACarriedItemDestroyedElsewhereLeavesTheHandsEmpty) {
 }
 
 TEST(StoryHands, AnsweringThePhone) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     auto& ringing = s.Get<platform::audio::AudioSource>("Phone");
     ASSERT_TRUE(ringing.isPlaying());
     Carry(s, "Ball");  // answering keeps the item in the hand
@@ -482,7 +482,7 @@ TEST(StoryHands, AnsweringThePhone) {
     EXPECT_TRUE(s.Shown("Marker2"));
     EXPECT_FALSE(s.Shown("Marker1"));
     EXPECT_EQ(s.Get<MinimapFinder>("Guide").destination.get(), &s.Object("Marker2").transform());
-    EXPECT_EQ(Hands(s).savedItem.get(), &s.Object("Ball"));
+    EXPECT_EQ(PickControllerHands(s).savedItem.get(), &s.Object("Ball"));
     // The phone's step greys the drop button out.
     EXPECT_FALSE(s.Get<platform::ui::Button>("DropButton").interactable);
 
@@ -493,13 +493,13 @@ TEST(StoryHands, AnsweringThePhone) {
     EXPECT_TRUE(s.Shown("Controls"));
     s.AimAt(s.Object("Eye").transform().position() + Vec3(0, 5, 1));
     s.Tap("DropButton");
-    EXPECT_EQ(Hands(s).savedItem.get(), &s.Object("Ball"));  // a greyed-out button does nothing
+    EXPECT_EQ(PickControllerHands(s).savedItem.get(), &s.Object("Ball"));  // a greyed-out button does nothing
 }
 
 // ---- the self-hiding hint ------------------------------------------------------------
 
 TEST(StoryHands, PickupItemFirstHidesItsObjectTwoSecondsAfterEachShowing) {
-    StoryScene s(kFixture);
+    StoryScene s(kPickControllerFixture);
     platform::GameObject& hint = s.Object("PickupItemText");
     hint.AddComponent<PickupItemFirst>();
     for (int round = 0; round < 2; ++round) {

@@ -19,7 +19,7 @@ using platform::localization::Localization;
 using platform::ui::Dropdown;
 using platform::ui::Text;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLocalizationComponentsFrame = 1.0f / 60.0f;
 
 // The sample language menu over the game's own string tables.
 struct Menu {
@@ -31,7 +31,7 @@ struct Menu {
         return world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/localization/scenes/language_menu.json");
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(kLocalizationComponentsFrame);
     }
     const std::string& TextOf(const char* object) { return world.Find(object)->GetComponent<Text>()->text; }
     Dropdown& languages() { return *world.Find("Languages")->GetComponent<Dropdown>(); }

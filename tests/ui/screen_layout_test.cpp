@@ -27,7 +27,7 @@ namespace {
 namespace ps = platform::services;
 using platform::Rect;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kScreenLayoutFrame = 1.0f / 60;
 
 struct Shape {
     int width, height;
@@ -83,14 +83,14 @@ const Panel kPanels[] = {
     {game::scenes::Prank, "Canvas/RewardPanel", false},
 };
 
-std::string Path(const platform::GameObject& o) {
+std::string ScreenLayoutPath(const platform::GameObject& o) {
     std::string p = o.name;
     for (const platform::Transform* t = o.transform().parent(); t; t = t->parent())
         p = t->gameObject().name + "/" + p;
     return p;
 }
 
-bool Inside(const Rect& inner, const Rect& outer) {
+bool ScreenLayoutInside(const Rect& inner, const Rect& outer) {
     constexpr float e = 1;  // rounding of the layout
     return inner.x >= outer.x - e && inner.y >= outer.y - e &&
            inner.x + inner.width <= outer.x + outer.width + e &&
@@ -151,9 +151,9 @@ protected:
             if (!g->isActiveAndEnabled() || (root && !IsUnder(o, *root))) continue;
             if (g->EffectiveColor().a <= 0 || !Matters(*g)) continue;
             const Rect r = g->GetScreenRect();
-            if (Inside(screen, r)) continue;  // a backdrop over the whole screen
-            const std::string at = Path(o);
-            if (!Inside(r, screen)) faults.push_back(at + " leaves the screen");
+            if (ScreenLayoutInside(screen, r)) continue;  // a backdrop over the whole screen
+            const std::string at = ScreenLayoutPath(o);
+            if (!ScreenLayoutInside(r, screen)) faults.push_back(at + " leaves the screen");
             for (const Rect& ad : ads)
                 if (Meet(r, ad)) faults.push_back(at + " is under an ad");
             if (o.GetComponent<platform::ui::Button>()) buttons.push_back({r, &o});
@@ -161,8 +161,8 @@ protected:
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j)
                 if (Meet(buttons[i].first, buttons[j].first))
-                    faults.push_back(Path(*buttons[i].second) + " overlaps " +
-                                     Path(*buttons[j].second));
+                    faults.push_back(ScreenLayoutPath(*buttons[i].second) + " overlaps " +
+                                     ScreenLayoutPath(*buttons[j].second));
         return faults;
     }
 
@@ -178,12 +178,12 @@ TEST_P(ScreenLayout, NothingOfTheGameLiesUnderAnAdOrOffTheScreen) {
             ASSERT_TRUE(world.LoadSceneIndexNow(p.scene)) << p.scene;
             loaded = p.scene;
             Resize(shape);
-            world.Step(kFrame);
+            world.Step(kScreenLayoutFrame);
         }
         platform::GameObject* panel = nullptr;
         if (!p.path.empty()) {
             for (platform::GameObject* o : world.AllObjects())
-                if (Path(*o) == p.path && !o->destroyPending()) panel = o;
+                if (ScreenLayoutPath(*o) == p.path && !o->destroyPending()) panel = o;
             ASSERT_NE(panel, nullptr) << p.path;
             // Shown with whatever holds it (a level's root), as in play.
             for (platform::Transform* t = &panel->transform(); t; t = t->parent())
@@ -206,7 +206,7 @@ TEST_P(ScreenLayout, NothingOfTheGameLiesUnderAnAdOrOffTheScreen) {
 TEST_P(ScreenLayout, TheMenuMoonCoversNothing) {
     ASSERT_TRUE(world.LoadSceneIndexNow(game::scenes::Menu));
     Resize(GetParam());
-    world.Step(kFrame);
+    world.Step(kScreenLayoutFrame);
     const Rect screen{0, 0, float(world.app.screenWidth), float(world.app.screenHeight)};
     const std::vector<Rect> ads = AdSafeArea::AdRects(world, false);
     for (const char* path :
@@ -214,11 +214,11 @@ TEST_P(ScreenLayout, TheMenuMoonCoversNothing) {
         const platform::GameObject* part = world.Find(path);
         ASSERT_TRUE(part && part->activeInHierarchy()) << path;
         const Rect r = part->GetComponent<platform::ui::Image>()->GetScreenRect();
-        EXPECT_TRUE(Inside(r, screen)) << path << " leaves the screen";
+        EXPECT_TRUE(ScreenLayoutInside(r, screen)) << path << " leaves the screen";
         for (const Rect& ad : ads) EXPECT_FALSE(Meet(r, ad)) << path << " is under an ad";
         for (platform::ui::Graphic* g : world.FindObjectsOfType<platform::ui::Graphic>()) {
             if (!g->isActiveAndEnabled() || g->EffectiveColor().a <= 0 || !Matters(*g)) continue;
-            EXPECT_FALSE(Meet(r, g->GetScreenRect())) << path << " covers " << Path(g->gameObject());
+            EXPECT_FALSE(Meet(r, g->GetScreenRect())) << path << " covers " << ScreenLayoutPath(g->gameObject());
         }
     }
 }

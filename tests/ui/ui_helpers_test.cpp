@@ -25,10 +25,10 @@ using platform::Vec2;
 using platform::Vec3;
 
 // 1/64 s: frames add up to whole passes exactly, so a pass's end is on a frame.
-constexpr float kFrame = 1.0f / 64;
+constexpr float kUiHelpersFrame = 1.0f / 64;
 
-void Advance(platform::World& world, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) world.Step(kFrame);
+void UiHelpersAdvance(platform::World& world, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kUiHelpersFrame + 0.5); ++i) world.Step(kUiHelpersFrame);
 }
 
 // ---- safe area -------------------------------------------------------------------------
@@ -157,29 +157,29 @@ TEST(ButtonPulse, RunsOutAndBackForEverOnGameTime) {
     pulse->duration = 0.5f;
     pulse->animEase = platform::tween::Ease::Linear;
     p.element->SetActive(true);
-    p.world.Step(kFrame);  // starts; the first frame does not move it
+    p.world.Step(kUiHelpersFrame);  // starts; the first frame does not move it
     EXPECT_EQ(p.scale(), Vec3(1, 1, 1));
-    Advance(p.world, 0.25);
+    UiHelpersAdvance(p.world, 0.25);
     EXPECT_NEAR(p.scale().x, 1.1f, 1e-5);
     EXPECT_NEAR(p.scale().y, 1.2f, 1e-5);
-    Advance(p.world, 0.25);
+    UiHelpersAdvance(p.world, 0.25);
     EXPECT_EQ(p.scale(), Vec3(1.2f, 1.4f, 0)) << "out";
-    Advance(p.world, 0.5);
+    UiHelpersAdvance(p.world, 0.5);
     EXPECT_EQ(p.scale(), Vec3(1, 1, 1)) << "and back";
-    Advance(p.world, 100);
+    UiHelpersAdvance(p.world, 100);
     EXPECT_EQ(p.scale(), Vec3(1, 1, 1)) << "still going after 101 s";
-    Advance(p.world, 0.5);
+    UiHelpersAdvance(p.world, 0.5);
     EXPECT_EQ(p.scale(), Vec3(1.2f, 1.4f, 0));
 
     // A paused game holds it; hiding the element neither stops nor restarts it.
     p.world.time.timeScale = 0;
-    Advance(p.world, 3);
+    UiHelpersAdvance(p.world, 3);
     EXPECT_EQ(p.scale(), Vec3(1.2f, 1.4f, 0));
     p.world.time.timeScale = 1;
     p.element->SetActive(false);
-    Advance(p.world, 0.25);
+    UiHelpersAdvance(p.world, 0.25);
     p.element->SetActive(true);
-    Advance(p.world, 0.25);
+    UiHelpersAdvance(p.world, 0.25);
     EXPECT_EQ(p.scale(), Vec3(1, 1, 1));
     EXPECT_EQ(platform::tween::Tween::Kill(p.world, p.element->transform()), 1)
         << "one animation, however often it was shown";
@@ -193,15 +193,15 @@ TEST(ButtonPulse, TheOnceVersionPulsesTenTimesInTenSecondsAndRestsWhereItBegan) 
     pulse->duration = 0.5f;
     pulse->animEase = platform::tween::Ease::InOutSine;
     p.element->SetActive(true);
-    p.world.Step(kFrame);
-    Advance(p.world, 9.5);
+    p.world.Step(kUiHelpersFrame);
+    UiHelpersAdvance(p.world, 9.5);
     EXPECT_EQ(p.scale(), Vec3(1.1f, 1.1f, 0)) << "the tenth pulse is at its widest";
     EXPECT_TRUE(platform::tween::Tween::IsTweening(p.world, p.element->transform()));
-    Advance(p.world, 0.5);
+    UiHelpersAdvance(p.world, 0.5);
     EXPECT_EQ(p.scale(), Vec3(0.9f, 0.9f, 1)) << "back at the start after 10 s";
-    p.world.Step(kFrame);
+    p.world.Step(kUiHelpersFrame);
     EXPECT_FALSE(platform::tween::Tween::IsTweening(p.world, p.element->transform()));
-    Advance(p.world, 2);
+    UiHelpersAdvance(p.world, 2);
     EXPECT_EQ(p.scale(), Vec3(0.9f, 0.9f, 1));
 }
 
@@ -214,25 +214,25 @@ TEST(ImageBlink, FadesToClearAndBackForEverAndEndsWithTheImage) {
     blink->duration = 0.75f;
     blink->animEase = platform::tween::Ease::Linear;
     p.element->SetActive(true);
-    p.world.Step(kFrame);
-    Advance(p.world, 0.375);
+    p.world.Step(kUiHelpersFrame);
+    UiHelpersAdvance(p.world, 0.375);
     EXPECT_NEAR(image->color.a, 0.4f, 1e-5);
     EXPECT_EQ(image->color.r, 1.0f) << "only the opacity blinks";
-    Advance(p.world, 0.375);
+    UiHelpersAdvance(p.world, 0.375);
     EXPECT_EQ(image->color.a, 0.0f);
-    Advance(p.world, 0.75);
+    UiHelpersAdvance(p.world, 0.75);
     EXPECT_EQ(image->color.a, 0.8f);
-    Advance(p.world, 30);
+    UiHelpersAdvance(p.world, 30);
     EXPECT_EQ(image->color.a, 0.8f);
     p.world.time.timeScale = 0;
-    Advance(p.world, 0.375);
+    UiHelpersAdvance(p.world, 0.375);
     EXPECT_EQ(image->color.a, 0.8f) << "game time";
     p.world.time.timeScale = 1;
 
     const platform::tween::TweenKey key(*image);
     EXPECT_TRUE(platform::tween::Tween::IsTweening(p.world, key));
     p.world.Destroy(p.element);
-    Advance(p.world, 1);
+    UiHelpersAdvance(p.world, 1);
     EXPECT_FALSE(platform::tween::Tween::IsTweening(p.world, key));
 }
 
@@ -240,7 +240,7 @@ TEST(ImageBlink, WithoutAnImageNothingRuns) {
     Pulse p;
     p.element->AddComponent<ImageFade>();
     p.element->SetActive(true);
-    Advance(p.world, 1);
+    UiHelpersAdvance(p.world, 1);
 }
 
 // ---- a group of buttons ----------------------------------------------------------------

@@ -15,13 +15,13 @@ namespace {
 
 using frontend::bot::Outcome;
 
-constexpr float kStep = 1.0f / 60;
+constexpr float kPlayerBotLookStep = 1.0f / 60;
 
 // Looks at one heading every frame; nothing else.
 class LookBot : public frontend::bot::PlayerBot {
 public:
     LookBot(ThirdPersonController& player, platform::ui::TouchField& field)
-        : PlayerBot(frontend::AutoplayOptions{}, kStep, nullptr), field_(field) {
+        : PlayerBot(frontend::AutoplayOptions{}, kPlayerBotLookStep, nullptr), field_(field) {
         tpc_ = &player;
     }
     float yaw = 0;
@@ -47,7 +47,7 @@ struct LookStage {
         field = area->AddComponent<platform::ui::TouchField>();
         player = world.CreateObject("Player")->AddComponent<ThirdPersonController>();
         player->touch = field;
-        world.Step(kStep);  // started: the controller's touch speed is set
+        world.Step(kPlayerBotLookStep);  // started: the controller's touch speed is set
     }
     // Frames of the bot and the game until the camera's heading is within a
     // degree of `yaw`; false when `frames` pass first.
@@ -56,7 +56,7 @@ struct LookStage {
         for (int i = 1; i <= frames; ++i) {
             if (std::abs(platform::math::DeltaAngle(player->_camrigTargetYaw, yaw)) < 1) return true;
             bot.Tick(world);
-            world.Step(kStep);
+            world.Step(kPlayerBotLookStep);
             if (releaseEvery > 0 && i % releaseEvery == 0) field->Release();  // the game lets go
         }
         return std::abs(platform::math::DeltaAngle(player->_camrigTargetYaw, yaw)) < 1;

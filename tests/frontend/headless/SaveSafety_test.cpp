@@ -25,13 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using platform::storage::PersistedStore;
 
-struct Ran {
+struct SaveSafetyRan {
     int status;  // exit status, or -1 when the process did not exit normally
     std::string said;
 };
 
 // Runs the nightlight binary with `args`, stdout and stderr together.
-Ran RunNightlight(const std::string& args) {
+SaveSafetyRan RunNightlight(const std::string& args) {
     const std::string command = std::string(testsupport::NightlightBinary()) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, "popen failed"};
@@ -42,7 +42,7 @@ Ran RunNightlight(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
 }
 
-std::string Quoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
+std::string SaveSafetyQuoted(const fs::path& path) { return fmt::format("'{}'", path.string()); }
 
 // A child process that runs `body` and then waits for the parent's word before it ends
 // (its world, and with it the data directory's lock, lives until then).
@@ -121,14 +121,14 @@ TEST_P(OneGamePerDataDir, ASecondGameAndThePrefsToolAreTurnedAway) {
     });
     ASSERT_TRUE(first.WaitReady());
 
-    const Ran second = RunNightlight("--headless --frames 3 --data-dir " + Quoted(dir));
+    const SaveSafetyRan second = RunNightlight("--headless --frames 3 --data-dir " + SaveSafetyQuoted(dir));
     EXPECT_NE(second.status, 0) << second.said;
     EXPECT_NE(second.said.find("in use by another game"), std::string::npos) << second.said;
 
-    const Ran set = RunNightlight("prefs --data-dir " + Quoted(dir) + " set Currency 99999");
+    const SaveSafetyRan set = RunNightlight("prefs --data-dir " + SaveSafetyQuoted(dir) + " set Currency 99999");
     EXPECT_NE(set.status, 0) << set.said;
     EXPECT_NE(set.said.find("in use by another game"), std::string::npos) << set.said;
-    const Ran list = RunNightlight("prefs --data-dir " + Quoted(dir));
+    const SaveSafetyRan list = RunNightlight("prefs --data-dir " + SaveSafetyQuoted(dir));
     EXPECT_NE(list.status, 0) << list.said;
 
     EXPECT_EQ(first.Finish(), 0);
@@ -143,7 +143,7 @@ TEST_P(OneGamePerDataDir, ASecondGameAndThePrefsToolAreTurnedAway) {
             << entry.path();
 
     // Once the first game has ended, the directory is free again.
-    const Ran after = RunNightlight("prefs --data-dir " + Quoted(dir) + " set Currency 700");
+    const SaveSafetyRan after = RunNightlight("prefs --data-dir " + SaveSafetyQuoted(dir) + " set Currency 700");
     EXPECT_EQ(after.status, 0) << after.said;
     EXPECT_EQ(PersistedStore::Open(dir / "prefs.sqlite3")->GetInt("Currency"), 700);
 }

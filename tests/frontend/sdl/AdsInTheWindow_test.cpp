@@ -37,7 +37,7 @@ namespace {
 
 namespace ps = platform::services;
 constexpr int kW = 640, kH = 360;
-constexpr float kStep = 1.0f / 60;
+constexpr float kAdsInTheWindowStep = 1.0f / 60;
 
 // The left button pressed and let go at a pixel (origin top-left, as SDL has it).
 void MouseClick(GameSession& session, int x, int y) {
@@ -53,7 +53,7 @@ void MouseClick(GameSession& session, int x, int y) {
         e.button.x = x;
         e.button.y = y;
         session.HandleEvent(e);
-        session.Frame(kStep);
+        session.Frame(kAdsInTheWindowStep);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(AdsInTheWindow, ABannerTakesItsOwnPressesAndTheButtonBeneathGetsNone) {
     ASSERT_TRUE(window) << error;
     GameSession session(world, *window);
     ASSERT_TRUE(session.Init(error)) << error;
-    session.Frame(kStep);
+    session.Frame(kAdsInTheWindowStep);
     const auto& banners = session.view().ui().adHits().banners;
     ASSERT_EQ(banners.size(), 1u);
     const platform::Rect b = banners[0];
@@ -102,10 +102,10 @@ TEST(AdsInTheWindow, ABannerTakesItsOwnPressesAndTheButtonBeneathGetsNone) {
     e.tfinger.x = (b.x + b.width / 2) / kW;
     e.tfinger.y = 1.0f - (b.y + b.height / 2) / kH;
     session.HandleEvent(e);
-    session.Frame(kStep);
+    session.Frame(kAdsInTheWindowStep);
     e.type = SDL_FINGERUP;
     session.HandleEvent(e);
-    session.Frame(kStep);
+    session.Frame(kAdsInTheWindowStep);
     EXPECT_EQ(adClicks, 2);
     EXPECT_EQ(pressed, 0);
 
@@ -123,7 +123,7 @@ bool BigBannerUp(platform::World& world) {
 
 // Frames until `done` holds, for at most `seconds` of them.
 bool FramesUntil(GameSession& session, const std::function<bool()>& done, double seconds) {
-    for (int i = 0; i < int(seconds / kStep) && !done(); ++i) session.Frame(kStep);
+    for (int i = 0; i < int(seconds / kAdsInTheWindowStep) && !done(); ++i) session.Frame(kAdsInTheWindowStep);
     return done();
 }
 
@@ -150,7 +150,7 @@ void PressEscape(GameSession& session) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     session.HandleEvent(e);
-    session.Frame(kStep);
+    session.Frame(kAdsInTheWindowStep);
 }
 
 // A fresh game started as a player starts it, in the window, up to its menu.
@@ -179,7 +179,7 @@ TEST(AdsInTheWindow, LeavingTheStoryPauseForTheMenuTakesTheBigBannerAway) {
     ASSERT_TRUE(until([&] { return !shown("Canvas/MenuLoading"); }, 3));
     MouseClick(session, *shown("Canvas/SafeArea/AdFree/StoryLevels/Level1"));
     ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Story; }, 10));
-    session.Frame(kStep);
+    session.Frame(kAdsInTheWindowStep);
     ASSERT_FALSE(BigBannerUp(world)) << "the level hides the loading screen's big banner";
 
     PressEscape(session);
@@ -191,7 +191,7 @@ TEST(AdsInTheWindow, LeavingTheStoryPauseForTheMenuTakesTheBigBannerAway) {
     MouseClick(session, *shown("Canvas/PausePanel/AdFree/Menu"));
     ASSERT_TRUE(until([&] { return world.activeSceneBuildIndex() == game::scenes::Menu; }, 10));
     ASSERT_TRUE(until([&] { return shown("Canvas/SafeArea/AdFree/MainMenu"); }, 2));
-    for (int i = 0; i < 120; ++i) session.Frame(kStep);
+    for (int i = 0; i < 120; ++i) session.Frame(kAdsInTheWindowStep);
     EXPECT_FALSE(BigBannerUp(world)) << "the big banner stayed over the menu";
     EXPECT_LE(session.view().ui().adHits().banners.size(), 1u);
 }

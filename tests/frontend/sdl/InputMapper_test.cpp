@@ -65,7 +65,7 @@ SDL_Event Axis(Uint8 axis, Sint16 value) {
     e.caxis.value = value;
     return e;
 }
-SDL_Event PadButton(Uint8 button, bool down) {
+SDL_Event InputMapperPadButton(Uint8 button, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
     e.cbutton.which = 0;
@@ -327,15 +327,15 @@ TEST(InputMapper, GamepadSticksButtonsAndRightStickLook) {
 
     // A asks for the pick button (the session jumps when there is none); B
     // the drop button; Start pauses.
-    auto a = Feed(m, PadButton(SDL_CONTROLLER_BUTTON_A, true));
+    auto a = Feed(m, InputMapperPadButton(SDL_CONTROLLER_BUTTON_A, true));
     ASSERT_EQ(a.size(), 1u);
     EXPECT_TRUE(a[0].pad.buttons.test(size_t(GamepadButton::South)));
     EXPECT_TRUE(m.pickPressed());
-    Feed(m, PadButton(SDL_CONTROLLER_BUTTON_B, true));
+    Feed(m, InputMapperPadButton(SDL_CONTROLLER_BUTTON_B, true));
     EXPECT_TRUE(m.dropPressed());
     m.ClearPresses();
     EXPECT_FALSE(m.pickPressed());
-    auto start = Feed(m, PadButton(SDL_CONTROLLER_BUTTON_START, true));
+    auto start = Feed(m, InputMapperPadButton(SDL_CONTROLLER_BUTTON_START, true));
     ASSERT_EQ(start.size(), 2u);
     EXPECT_EQ(start[1].kind, K::TogglePause);
 }

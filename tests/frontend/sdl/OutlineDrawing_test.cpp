@@ -32,7 +32,7 @@ using platform::Vec3;
 using Mode = MyOutLine::Mode;
 namespace render = platform::render;
 
-constexpr int kW = 1280, kH = 720;
+constexpr int kOutlineDrawingW = 1280, kOutlineDrawingH = 720;
 
 struct OutlineStage {
     platform::World world;
@@ -44,8 +44,8 @@ struct OutlineStage {
     OutlineStage() {
         platform::InstallFacilities(world);
         platform::services::Services::Of(world);
-        world.app.screenWidth = kW;
-        world.app.screenHeight = kH;
+        world.app.screenWidth = kOutlineDrawingW;
+        world.app.screenHeight = kOutlineDrawingH;
         world.CreateObject("Look")->AddComponent<render::RenderSettings>()->skyColor = Color::Black();
         auto* eye = world.CreateObject("Camera")->AddComponent<platform::camera::Camera>();
         eye->backgroundColor = Color::Black();
@@ -76,7 +76,7 @@ struct OutlineStage {
         o->AddComponent<render::MeshRenderer>()->sharedMaterials = {material};
         return o;
     }
-    bool Open() { return nltest::OpenTestSession(world, kW, kH, window, session); }
+    bool Open() { return nltest::OpenTestSession(world, kOutlineDrawingW, kOutlineDrawingH, window, session); }
     // Two frames: the properties set now reach the materials in the first.
     Image Render(const char* shot) {
         session->Frame(1.0f / 60);
@@ -115,7 +115,7 @@ Px Classify(const Image& img, int x, int y) {
 }
 
 // Sample points on the middle row (screen rows from the top).
-constexpr int kRow = kH / 2;
+constexpr int kRow = kOutlineDrawingH / 2;
 constexpr int kOpenRim = 568;      // just left of the target: the rim in plain view
 constexpr int kBeyondRim = 540;    // further left: never part of the outline
 constexpr int kOpenInside = 600;   // the target's visible left half

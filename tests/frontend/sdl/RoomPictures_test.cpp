@@ -29,7 +29,7 @@ namespace {
 
 using platform::Vec3;
 
-constexpr int kW = 1280, kH = 720;
+constexpr int kRoomPicturesW = 1280, kRoomPicturesH = 720;
 
 struct Room {
     const char* name;
@@ -98,7 +98,7 @@ public:
         o.dataDir = dir_.path();
         o.scene = scene;
         o.headless = false;
-        if (!game_.Open(o, kW, kH)) return false;
+        if (!game_.Open(o, kRoomPicturesW, kRoomPicturesH)) return false;
         platform::World& world = game_.world();
         // A camera of our own, cut to at once, wins over the game's.
         target_ = world.CreateObject("RoomCameraTarget");
@@ -117,7 +117,7 @@ public:
         target_->transform().SetPosition(room.target);
         GameSession& session = game_.session();
         for (int i = 0; i < 3; ++i) session.Frame(1.0f / 60);
-        session.view().scene().Draw(game_.world(), kW, kH);
+        session.view().scene().Draw(game_.world(), kRoomPicturesW, kRoomPicturesH);
         return session.Capture();
     }
 

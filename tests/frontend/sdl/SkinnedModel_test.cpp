@@ -19,7 +19,7 @@
 namespace frontend::sdl {
 namespace {
 
-constexpr int kW = 640, kH = 480;
+constexpr int kSkinnedModelW = 640, kSkinnedModelH = 480;
 
 struct People {
     platform::World world;
@@ -28,10 +28,10 @@ struct People {
 
     bool Open(const char* scene = "people.json") {
         platform::InstallFacilities(world);
-        world.app.screenWidth = kW;
-        world.app.screenHeight = kH;
+        world.app.screenWidth = kSkinnedModelW;
+        world.app.screenHeight = kSkinnedModelH;
         if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
-        return nltest::OpenTestSession(world, kW, kH, window, session);
+        return nltest::OpenTestSession(world, kSkinnedModelW, kSkinnedModelH, window, session);
     }
     platform::animation::Animator& Animator(const char* name) {
         return *world.Find(name)->GetComponent<platform::animation::Animator>();
@@ -67,7 +67,7 @@ TEST(SkinnedModels, WalkingMovesTheLimbsOfTheStandingFigures) {
     s.Keep(standing, "people-standing.png");
     // Standing still twice gives the same legs: only breathing moves.
     const Image stillStanding = s.Run(0.05f);
-    const int legsTop = kH * 62 / 100, legsBottom = kH * 96 / 100;
+    const int legsTop = kSkinnedModelH * 62 / 100, legsBottom = kSkinnedModelH * 96 / 100;
     const int idleChange = ChangedRows(standing, stillStanding, legsTop, legsBottom);
 
     s.Animator("Player").SetFloat("vertical", 1);
@@ -78,7 +78,7 @@ TEST(SkinnedModels, WalkingMovesTheLimbsOfTheStandingFigures) {
     EXPECT_GT(walkChange, 1500) << "the legs stride";
     EXPECT_GT(walkChange, 10 * std::max(idleChange, 1)) << "far more than breathing moves them";
     // The figures stay where they stand: the sky at the top is untouched.
-    EXPECT_LT(ChangedRows(standing, walking, 0, kH / 20), 50);
+    EXPECT_LT(ChangedRows(standing, walking, 0, kSkinnedModelH / 20), 50);
 }
 
 TEST(SkinnedModels, BabiesSitSleepAndAreCarriedAndSwitchedOffRenderersHideThem) {
@@ -92,8 +92,8 @@ TEST(SkinnedModels, BabiesSitSleepAndAreCarriedAndSwitchedOffRenderersHideThem) 
     for (auto* r : s.world.Find("Baby")->GetComponentsInChildren<platform::render::SkinnedMeshRenderer>()) r->SetEnabled(false);
     const Image hidden = s.Run(0.05f);
     int changed = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kSkinnedModelH; ++y)
+        for (int x = 0; x < kSkinnedModelW; ++x) {
             const auto* p = posed.At(x, y);
             const auto* q = hidden.At(x, y);
             changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;

@@ -30,7 +30,7 @@ using platform::Color;
 using platform::Vec2;
 namespace ui = platform::ui;
 
-constexpr int kW = 640, kH = 360;
+constexpr int kUiDrawingW = 640, kUiDrawingH = 360;
 
 struct UiStage {
     platform::World world;
@@ -41,8 +41,8 @@ struct UiStage {
     UiStage() {
         platform::InstallFacilities(world);
         platform::services::Services::Of(world);
-        world.app.screenWidth = kW;
-        world.app.screenHeight = kH;
+        world.app.screenWidth = kUiDrawingW;
+        world.app.screenHeight = kUiDrawingH;
         auto* look = world.CreateObject("Look")->AddComponent<platform::render::RenderSettings>();
         look->skyColor = Color::Black();
         canvas = world.CreateObject("Canvas");
@@ -62,7 +62,7 @@ struct UiStage {
         img->color = c;
         return img;
     }
-    bool Open() { return nltest::OpenTestSession(world, kW, kH, window, session); }
+    bool Open() { return nltest::OpenTestSession(world, kUiDrawingW, kUiDrawingH, window, session); }
     Image Render() {
         session->Frame(1.0f / 60);
         return session->Capture();
@@ -70,8 +70,8 @@ struct UiStage {
 };
 
 // A pixel `at` reference pixels from the centre (y up), as drawn at half size.
-const std::uint8_t* Px(const Image& img, Vec2 at) {
-    return img.At(int(kW / 2 + at.x / 2), int(kH / 2 - at.y / 2));
+const std::uint8_t* UiDrawingPx(const Image& img, Vec2 at) {
+    return img.At(int(kUiDrawingW / 2 + at.x / 2), int(kUiDrawingH / 2 - at.y / 2));
 }
 
 bool Rgb(const std::uint8_t* p, int r, int g, int b) {
@@ -104,18 +104,18 @@ TEST(UiDrawing, ImagesGroupsButtonsFillsAndText) {
     s.Render();  // controls tint their graphics during the frame
     const Image img = s.Render();
 
-    EXPECT_TRUE(Rgb(Px(img, {-400, 200}), 255, 0, 0)) << Show(Px(img, {-400, 200}));
-    EXPECT_TRUE(Rgb(Px(img, {0, 200}), 128, 0, 0)) << "half the group's opacity: " << Show(Px(img, {0, 200}));
-    EXPECT_TRUE(Rgb(Px(img, {400, 200}), 100, 100, 100)) << "greyed out: " << Show(Px(img, {400, 200}));
+    EXPECT_TRUE(Rgb(UiDrawingPx(img, {-400, 200}), 255, 0, 0)) << Show(UiDrawingPx(img, {-400, 200}));
+    EXPECT_TRUE(Rgb(UiDrawingPx(img, {0, 200}), 128, 0, 0)) << "half the group's opacity: " << Show(UiDrawingPx(img, {0, 200}));
+    EXPECT_TRUE(Rgb(UiDrawingPx(img, {400, 200}), 100, 100, 100)) << "greyed out: " << Show(UiDrawingPx(img, {400, 200}));
     // A quarter pie from the bottom, clockwise: the lower-left quarter.
-    EXPECT_TRUE(Rgb(Px(img, {-450, -200}), 0, 255, 0)) << Show(Px(img, {-450, -200}));
-    EXPECT_TRUE(Rgb(Px(img, {-350, -200}), 0, 0, 0));
-    EXPECT_TRUE(Rgb(Px(img, {-450, -100}), 0, 0, 0));
+    EXPECT_TRUE(Rgb(UiDrawingPx(img, {-450, -200}), 0, 255, 0)) << Show(UiDrawingPx(img, {-450, -200}));
+    EXPECT_TRUE(Rgb(UiDrawingPx(img, {-350, -200}), 0, 0, 0));
+    EXPECT_TRUE(Rgb(UiDrawingPx(img, {-450, -100}), 0, 0, 0));
     // Right-aligned text: ink in the right end of its box, none in the left.
     auto inkIn = [&](float x0, float x1) {
         int ink = 0;
         for (float x = x0; x < x1; x += 2)
-            for (float y = -190; y < -110; y += 2) ink += Px(img, {x, y})[0] > 128;
+            for (float y = -190; y < -110; y += 2) ink += UiDrawingPx(img, {x, y})[0] > 128;
         return ink;
     };
     EXPECT_GT(inkIn(350, 550), 40);
@@ -135,8 +135,8 @@ TEST(UiDrawing, OpenDropdownListsItsOptionsOnTop) {
     ASSERT_TRUE(dropdown->IsExpanded());
     const Image open = s.Render();
     const auto item = dropdown->ItemScreenRect(1);
-    const auto* p = open.At(int(item.x + 4), int(kH - (item.y + item.height / 2)));
-    const auto* q = closed.At(int(item.x + 4), int(kH - (item.y + item.height / 2)));
+    const auto* p = open.At(int(item.x + 4), int(kUiDrawingH - (item.y + item.height / 2)));
+    const auto* q = closed.At(int(item.x + 4), int(kUiDrawingH - (item.y + item.height / 2)));
     EXPECT_GT(p[0] + p[1] + p[2], 600) << "the list is drawn over everything: " << Show(p);
     EXPECT_LT(q[0] + q[1] + q[2], 300) << Show(q);
 }
@@ -151,8 +151,8 @@ TEST(UiDrawing, AdCardCoversTheGameAndItsCloseButtonCloses) {
     screen.SetBanner(1, strip);
     ASSERT_TRUE(s.Open());
     Image img = s.Render();
-    EXPECT_TRUE(Rgb(img.At(kW / 2, kH / 2), 0, 255, 0));
-    const auto* banner = img.At(kW / 2, kH - 3);
+    EXPECT_TRUE(Rgb(img.At(kUiDrawingW / 2, kUiDrawingH / 2), 0, 255, 0));
+    const auto* banner = img.At(kUiDrawingW / 2, kUiDrawingH - 3);
     EXPECT_GT(banner[0], 200) << "a yellow strip at the bottom: " << Show(banner);
     EXPECT_LT(banner[2], 190);
 
@@ -168,13 +168,13 @@ TEST(UiDrawing, AdCardCoversTheGameAndItsCloseButtonCloses) {
                                     nullptr});
     ASSERT_NE(serial, 0u);
     img = s.Render();
-    EXPECT_TRUE(Rgb(img.At(kW / 2, kH / 2 + 40), 20, 77, 92)) << Show(img.At(kW / 2, kH / 2 + 40));
+    EXPECT_TRUE(Rgb(img.At(kUiDrawingW / 2, kUiDrawingH / 2 + 40), 20, 77, 92)) << Show(img.At(kUiDrawingW / 2, kUiDrawingH / 2 + 40));
     const auto& hits = s.session->view().ui().adHits();
     ASSERT_TRUE(hits.cardUp);
     ASSERT_GT(hits.close.width, 0);
 
     // A click on the card's close button goes to the ad, not to the game.
-    const float cx = hits.close.x + hits.close.width / 2, cy = float(kH) - (hits.close.y + hits.close.height / 2);
+    const float cx = hits.close.x + hits.close.width / 2, cy = float(kUiDrawingH) - (hits.close.y + hits.close.height / 2);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = int(cx);
@@ -201,8 +201,8 @@ TEST(UiDrawing, AdCardCoversTheGameAndItsCloseButtonCloses) {
     e = {};
     e.type = SDL_FINGERDOWN;
     e.tfinger.fingerId = 5;
-    e.tfinger.x = cx / kW;
-    e.tfinger.y = cy / kH;
+    e.tfinger.x = cx / kUiDrawingW;
+    e.tfinger.y = cy / kUiDrawingH;
     s.session->HandleEvent(e);
     e.type = SDL_FINGERUP;
     s.session->HandleEvent(e);

@@ -27,19 +27,19 @@
 namespace frontend::sdl {
 namespace {
 
-constexpr int kW = 640, kH = 360;
+constexpr int kWindowSmokeW = 640, kWindowSmokeH = 360;
 
-struct Stage {
+struct WindowSmokeStage {
     platform::World world;
     std::unique_ptr<Window> window;
     std::unique_ptr<GameSession> session;
 
     bool Open(const char* scene) {
         platform::InstallFacilities(world);
-        world.app.screenWidth = kW;
-        world.app.screenHeight = kH;
+        world.app.screenWidth = kWindowSmokeW;
+        world.app.screenHeight = kWindowSmokeH;
         if (!world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/" + scene)) return false;
-        return nltest::OpenTestSession(world, kW, kH, window, session);
+        return nltest::OpenTestSession(world, kWindowSmokeW, kWindowSmokeH, window, session);
     }
     Image Render(int frames = 3) {
         for (int i = 0; i < frames; ++i) session->Frame(1.0f / 60);
@@ -77,11 +77,11 @@ double MeanDifference(const Image& a, const Image& b) {
 
 TEST(WindowSmoke, SceneDrawsLitObjectsLineParticlesAndText) {
     NL_NEED_DISPLAY();
-    Stage s;
+    WindowSmokeStage s;
     ASSERT_TRUE(s.Open("room.json"));
     const Image img = s.Render();
-    ASSERT_EQ(img.width, kW);
-    ASSERT_EQ(img.height, kH);
+    ASSERT_EQ(img.width, kWindowSmokeW);
+    ASSERT_EQ(img.height, kWindowSmokeH);
 
     // Not one flat colour: a shaded room has many.
     std::set<int> colours;
@@ -117,12 +117,12 @@ TEST(WindowSmoke, SceneDrawsLitObjectsLineParticlesAndText) {
     text->text.clear();
     const Image withoutText = s.Render(1);
     EXPECT_GT(ChangedIn(withText, withoutText, box), 0.05) << "the text region differs from its background";
-    EXPECT_LT(ChangedIn(withText, withoutText, {0, 0, float(kW), box.y - 2}), 0.001) << "nothing else moved";
+    EXPECT_LT(ChangedIn(withText, withoutText, {0, 0, float(kWindowSmokeW), box.y - 2}), 0.001) << "nothing else moved";
 }
 
 TEST(WindowSmoke, DifferentScenesGiveDifferentPictures) {
     NL_NEED_DISPLAY();
-    Stage s;
+    WindowSmokeStage s;
     ASSERT_TRUE(s.Open("room.json"));
     const Image day = s.Render();
     ASSERT_TRUE(s.world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/sdl/night.json"));
@@ -131,7 +131,7 @@ TEST(WindowSmoke, DifferentScenesGiveDifferentPictures) {
     // The night's red timer text is drawn in the top-right corner.
     int red = 0;
     for (int y = 0; y < 80; ++y)
-        for (int x = kW - 220; x < kW; ++x) {
+        for (int x = kWindowSmokeW - 220; x < kWindowSmokeW; ++x) {
             const auto* p = night.At(x, y);
             red += p[0] > 150 && p[1] < 120;
         }
@@ -140,7 +140,7 @@ TEST(WindowSmoke, DifferentScenesGiveDifferentPictures) {
 
 TEST(WindowSmoke, OutlinePassesDrawARimAroundTheObjectOnly) {
     NL_NEED_DISPLAY();
-    Stage s;
+    WindowSmokeStage s;
     ASSERT_TRUE(s.Open("outline.json"));
     // Full resolution: a scaled picture would soften the rim's edges.
     s.session->SetQualityOverride(Quality::High);
@@ -148,16 +148,16 @@ TEST(WindowSmoke, OutlinePassesDrawARimAroundTheObjectOnly) {
     EXPECT_EQ(s.session->view().scene().stats().outlinePasses, 2);
     auto yellow = [](const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
     auto blue = [](const std::uint8_t* p) { return p[2] > 90 && p[0] < 90; };
-    EXPECT_TRUE(blue(img.At(kW / 2, kH / 2))) << "the box itself is not covered";
+    EXPECT_TRUE(blue(img.At(kWindowSmokeW / 2, kWindowSmokeH / 2))) << "the box itself is not covered";
     // Walking right from the centre: box, then rim, then sky.
-    int x = kW / 2;
-    while (x < kW && blue(img.At(x, kH / 2))) ++x;
+    int x = kWindowSmokeW / 2;
+    while (x < kWindowSmokeW && blue(img.At(x, kWindowSmokeH / 2))) ++x;
     int rim = 0;
-    while (x < kW && yellow(img.At(x, kH / 2))) ++x, ++rim;
+    while (x < kWindowSmokeW && yellow(img.At(x, kWindowSmokeH / 2))) ++x, ++rim;
     EXPECT_GE(rim, 3);
     EXPECT_LE(rim, 12);
-    ASSERT_LT(x, kW);
-    EXPECT_LT(img.At(x + 2, kH / 2)[0], 30) << "sky past the rim";
+    ASSERT_LT(x, kWindowSmokeW);
+    EXPECT_LT(img.At(x + 2, kWindowSmokeH / 2)[0], 30) << "sky past the rim";
 }
 
 // The game's own menu and first story level, once they are in the build list.
@@ -174,10 +174,10 @@ TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
         ASSERT_TRUE(world);
         if (world->sceneCountInBuildSettings() <= scene) GTEST_SKIP() << "scene " << scene << " is not built yet";
         ASSERT_TRUE(world->LoadSceneIndexNow(scene));
-        world->app.screenWidth = kW;
-        world->app.screenHeight = kH;
+        world->app.screenWidth = kWindowSmokeW;
+        world->app.screenHeight = kWindowSmokeH;
         std::string error;
-        auto window = nltest::OpenTestWindow(kW, kH, error);
+        auto window = nltest::OpenTestWindow(kWindowSmokeW, kWindowSmokeH, error);
         ASSERT_TRUE(window) << error;
         {
             GameSession session(*world, *window);
@@ -203,7 +203,7 @@ TEST(WindowSmoke, MenuAndStoryLevelRenderWithContent) {
 // Something loose in the way (a body) does not move the view.
 TEST(WindowSmoke, ViewThroughTheCeilingIsDrawnFromInside) {
     NL_NEED_DISPLAY();
-    Stage s;
+    WindowSmokeStage s;
     ASSERT_TRUE(s.Open("low_ceiling.json"));
     s.Render();
     const auto* cam = platform::camera::Camera::Main(s.world);
@@ -230,7 +230,7 @@ TEST(WindowSmoke, ViewThroughTheCeilingIsDrawnFromInside) {
 
 TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
     NL_NEED_DISPLAY();
-    Stage s;
+    WindowSmokeStage s;
     ASSERT_TRUE(s.Open("night.json"));
     const Image img = s.Render();
     const testsupport::TempFolder shotDir;
@@ -239,8 +239,8 @@ TEST(WindowSmoke, ScreenshotPngReadsBackAsDrawn) {
     int w = 0, h = 0, n = 0;
     unsigned char* back = stbi_load(file.string().c_str(), &w, &h, &n, 4);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(w, kW);
-    EXPECT_EQ(h, kH);
+    EXPECT_EQ(w, kWindowSmokeW);
+    EXPECT_EQ(h, kWindowSmokeH);
     EXPECT_TRUE(std::equal(img.pixels.begin(), img.pixels.end(), back));
     stbi_image_free(back);
     // Named after the time, never overwriting an earlier one.

@@ -35,7 +35,7 @@ namespace {
 // Small like the other play-throughs (the software driver pays per pixel);
 // pictures for people to look at are taken at the window size players get.
 constexpr int kShotW = 1280, kShotH = 720;
-constexpr int kW = 640, kH = 360;
+constexpr int kWindowedNightsW = 640, kWindowedNightsH = 360;
 
 class WindowedNight : public ::testing::TestWithParam<int> {};
 
@@ -54,7 +54,7 @@ TEST_P(WindowedNight, IsWonWithTheKeyboardAndMouse) {
     o.dataDir = dir.path();
     o.scene = 0;
     nltest::WindowedGame run;
-    ASSERT_TRUE(run.Open(o, shotsDir ? kShotW : kW, shotsDir ? kShotH : kH, [&](platform::World& world) {
+    ASSERT_TRUE(run.Open(o, shotsDir ? kShotW : kWindowedNightsW, shotsDir ? kShotH : kWindowedNightsH, [&](platform::World& world) {
         world.store().SetInt(game::keys::NightIndex, night);  // the earlier nights are won
     }));
     platform::World& world = run.world();

@@ -43,8 +43,8 @@ using platform::Vec2;
 using platform::input::Key;
 using platform::input::TouchPhase;
 
-constexpr int kW = 640, kH = 360;
-constexpr float kStep = kSdlBotStep;
+constexpr int kWindowedPlaythroughW = 640, kWindowedPlaythroughH = 360;
+constexpr float kWindowedPlaythroughStep = kSdlBotStep;
 
 struct Played {
     bool completed = false;
@@ -64,7 +64,7 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
     o.scene = 0;
     if (device == Device::Phone) o.platform = platform::RuntimePlatform::Android;
     nltest::WindowedGame run;
-    ASSERT_TRUE(run.Open(o, kW, kH));
+    ASSERT_TRUE(run.Open(o, kWindowedPlaythroughW, kWindowedPlaythroughH));
     // These runs test play, not the picture (that is RoomPictures' and
     // WindowSmoke's business): the cheapest picture keeps minutes of software
     // drawing down.
@@ -85,9 +85,9 @@ void PlayLevelZero(Device device, Played& out, const std::filesystem::path& dir,
     std::ostringstream lines, reasons;
     ao.out = &lines;
     ao.err = &reasons;
-    AutoplayDriver bot(ao, kStep, &events);
+    AutoplayDriver bot(ao, kWindowedPlaythroughStep, &events);
     // Level 0 takes about a minute of game time; ten leave room.
-    for (long frame = 0; frame < long(600 / kStep); ++frame) {
+    for (long frame = 0; frame < long(600 / kWindowedPlaythroughStep); ++frame) {
         const auto state = bot.Tick(world);
         if (state == AutoplayDriver::State::Failed) {
             out.failure = bot.failure();
@@ -189,12 +189,12 @@ TEST(WindowedPlaythrough, StoryPausesOnFocusLossThroughItsPausePanel) {
     o.dataDir = dir.path();
     o.scene = game::scenes::Story;
     nltest::WindowedGame run;
-    ASSERT_TRUE(run.Open(o, kW, kH));
+    ASSERT_TRUE(run.Open(o, kWindowedPlaythroughW, kWindowedPlaythroughH));
     platform::World& world = run.world();
     Window& window = run.window();
     GameSession& session = run.session();
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) session.Frame(kStep);
+        for (int i = 0; i < n; ++i) session.Frame(kWindowedPlaythroughStep);
     };
     frames(150);  // past the fade-in
     platform::GameObject* panel = world.Find("PausePanel");

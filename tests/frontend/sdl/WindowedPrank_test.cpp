@@ -26,7 +26,7 @@
 namespace frontend::sdl {
 namespace {
 
-constexpr int kW = 640, kH = 360;
+constexpr int kWindowedPrankW = 640, kWindowedPrankH = 360;
 
 TEST(WindowedPrank, AThrowReachesTheBabyWithTheMouseAndAsAPhone) {
     NL_NEED_DISPLAY();
@@ -37,7 +37,7 @@ TEST(WindowedPrank, AThrowReachesTheBabyWithTheMouseAndAsAPhone) {
         o.dataDir = dir.path();
         if (phone) o.platform = platform::RuntimePlatform::Android;
         nltest::WindowedGame run;
-        ASSERT_TRUE(run.Open(o, kW, kH));
+        ASSERT_TRUE(run.Open(o, kWindowedPrankW, kWindowedPrankH));
         platform::World& world = run.world();
         // The prank bot only taps: a left click with the mouse, a touch as a phone.
         SdlEvents events(world, run.window(), phone ? Device::Phone : Device::KeyboardMouse);

@@ -16,7 +16,7 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kAnimatorLatePartsFrame = 1.0f / 60;
 
 TEST(AnimatorLateParts, AModelAndAConstraintAddedWhilePlayingAreUsed) {
     platform::World world;
@@ -28,7 +28,7 @@ TEST(AnimatorLateParts, AModelAndAConstraintAddedWhilePlayingAreUsed) {
         world.assetsDir(), "animations/prank_baby.json", error);
     ASSERT_TRUE(animator->controller) << error;
     auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+        for (int i = 0; i < frames; ++i) world.Step(kAnimatorLatePartsFrame);
     };
     run(10);  // nothing to pose yet
     ASSERT_EQ(animator->model(), nullptr);

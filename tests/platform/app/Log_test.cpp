@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Read(const std::filesystem::path& file) {
+std::string LogRead(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
@@ -28,18 +28,18 @@ TEST(Log, ThePreviousRunsLogIsKeptAndTheSameRunWritesOn) {
     platform::log::Init(dir.path(), false);
     platform::log::Info("first run, second world");
     EXPECT_FALSE(std::filesystem::exists(previous));
-    EXPECT_NE(Read(log).find("first run, first world"), std::string::npos);
-    EXPECT_NE(Read(log).find("first run, second world"), std::string::npos);
+    EXPECT_NE(LogRead(log).find("first run, first world"), std::string::npos);
+    EXPECT_NE(LogRead(log).find("first run, second world"), std::string::npos);
     platform::log::Shutdown();
 
     for (const char* run : {"second run", "third run"}) {
-        const std::string before = Read(log);
+        const std::string before = LogRead(log);
         platform::log::Init(dir.path(), false);
         platform::log::Info(run);
         platform::log::Shutdown();
-        EXPECT_EQ(Read(previous), before) << run;
-        EXPECT_NE(Read(log).find(run), std::string::npos);
-        EXPECT_EQ(Read(log).find("first run"), std::string::npos) << run;
+        EXPECT_EQ(LogRead(previous), before) << run;
+        EXPECT_NE(LogRead(log).find(run), std::string::npos);
+        EXPECT_EQ(LogRead(log).find("first run"), std::string::npos) << run;
     }
 }
 

@@ -13,9 +13,9 @@ using platform::audio::AudioSource;
 using platform::audio::StopReason;
 using Kind = AudioEvent::Kind;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kAudioSourceFrame = 1.0f / 60.0f;
 
-struct Fixture {
+struct AudioSourceFixture {
     platform::World world;
     platform::audio::Audio& audio = platform::audio::Audio::Of(world);
     platform::audio::RecordingBackend& rec = *audio.recording();
@@ -28,7 +28,7 @@ struct Fixture {
         return s;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(kAudioSourceFrame);
     }
     std::vector<AudioEvent> Of(Kind kind) const {
         std::vector<AudioEvent> out;
@@ -50,7 +50,7 @@ TEST(AudioSource, IsPlayingEndsWhenTheClipLengthHasPassedOnTheRealClock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "timeScale " << c.timeScale << " pitch " << c.pitch);
-        Fixture f;
+        AudioSourceFixture f;
         f.world.time.timeScale = c.timeScale;
         f.source->clip = AudioClip::Create("one-second", 1.0f);
         f.source->pitch = c.pitch;
@@ -70,7 +70,7 @@ TEST(AudioSource, IsPlayingEndsWhenTheClipLengthHasPassedOnTheRealClock) {
 }
 
 TEST(AudioSource, PitchZeroAndPauseHoldTheClipWhereItIs) {
-    Fixture f;
+    AudioSourceFixture f;
     f.source->clip = AudioClip::Create("c", 0.5f);
     f.source->Play();
     f.Frames(10);
@@ -96,7 +96,7 @@ TEST(AudioSource, PitchZeroAndPauseHoldTheClipWhereItIs) {
 }
 
 TEST(AudioSource, LoopingClipKeepsPlayingAndWraps) {
-    Fixture f;
+    AudioSourceFixture f;
     f.source->clip = AudioClip::Create("hum", 0.25f);
     f.source->loop = true;
     f.source->Play();
@@ -108,7 +108,7 @@ TEST(AudioSource, LoopingClipKeepsPlayingAndWraps) {
 }
 
 TEST(AudioSource, PlayRestartsAndStopEndsEverySoundOfTheSource) {
-    Fixture f;
+    AudioSourceFixture f;
     f.source->clip = AudioClip::Create("narration", 5.0f);
     f.source->Play();
     f.Frames(30);
@@ -128,7 +128,7 @@ TEST(AudioSource, PlayRestartsAndStopEndsEverySoundOfTheSource) {
 }
 
 TEST(AudioSource, PlayOneShotIsRecordedWithItsSourceVolumeAndTime) {
-    Fixture f;
+    AudioSourceFixture f;
     AudioSource* other = f.MakeSource("Door");
     f.source->volume = 0.8f;
     f.source->clip = AudioClip::Create("music", 10.0f);
@@ -146,7 +146,7 @@ TEST(AudioSource, PlayOneShotIsRecordedWithItsSourceVolumeAndTime) {
     EXPECT_FLOAT_EQ(plays[0].volume, 0.4f);
     EXPECT_FLOAT_EQ(plays[1].volume, 0.8f);
     EXPECT_EQ(plays[0].frame, 3);
-    EXPECT_NEAR(plays[0].realTime, 3 * kFrame, 1e-6);
+    EXPECT_NEAR(plays[0].realTime, 3 * kAudioSourceFrame, 1e-6);
     EXPECT_EQ(plays[2].source, "Door");
     EXPECT_EQ(f.rec.PlayCount("second"), 2);
 
@@ -160,7 +160,7 @@ TEST(AudioSource, PlayOneShotIsRecordedWithItsSourceVolumeAndTime) {
 }
 
 TEST(AudioSource, EnableDisableAndInactiveSources) {
-    Fixture f;
+    AudioSourceFixture f;
     platform::log::LogCapture log;
     AudioSource* ambience = f.MakeSource("Ambience");
     ambience->clip = AudioClip::Create("wind", 3.0f);
@@ -184,7 +184,7 @@ TEST(AudioSource, EnableDisableAndInactiveSources) {
 }
 
 TEST(AudioSource, MuteAndMasterVolumeReachPlayingVoices) {
-    Fixture f;
+    AudioSourceFixture f;
     f.source->clip = AudioClip::Create("music", 10.0f);
     f.source->volume = 0.5f;
     f.source->Play();
@@ -206,7 +206,7 @@ TEST(AudioSource, MuteAndMasterVolumeReachPlayingVoices) {
 }
 
 TEST(AudioSource, SwappingTheBackendCarriesPlayingVoicesOver) {
-    Fixture f;
+    AudioSourceFixture f;
     f.source->clip = AudioClip::Create("music", 10.0f);
     f.source->Play();
     f.Frames(60);

@@ -16,10 +16,10 @@ using platform::tween::Ease;
 
 namespace {
 
-constexpr float kDt = 0.125f;
+constexpr float kVirtualCameraDt = 0.125f;
 
 void Advance(World& w, float seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) w.Step(kDt);
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / kVirtualCameraDt)); i < n; ++i) w.Step(kVirtualCameraDt);
 }
 
 float Yaw(const Quat& q) {
@@ -49,7 +49,7 @@ protected:
     }
     void Enable(VirtualCamera* v) {
         v->gameObject().SetActive(true);
-        world.Step(kDt);  // the brain sees it in this frame
+        world.Step(kVirtualCameraDt);  // the brain sees it in this frame
     }
     Vec3 camPos() const { return cam->transform().position(); }
 
@@ -136,16 +136,16 @@ TEST_F(VirtualCameraTest, DisablingTheLiveCameraFallsBackToThePreviousOne) {
     Enable(c);
     EXPECT_EQ(camPos().x, 20);
     c->SetEnabled(false);
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(brain->activeVirtualCamera(), b);
     EXPECT_EQ(camPos().x, 10);
     b->gameObject().SetActive(false);
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(brain->activeVirtualCamera(), a);
     EXPECT_EQ(camPos().x, 0);
     // Nothing left: the camera stays where it was.
     a->SetEnabled(false);
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
     EXPECT_EQ(camPos().x, 0);
 }
@@ -157,10 +157,10 @@ TEST_F(VirtualCameraTest, CamerasEnabledInTheSameFrameAreRankedByPriorityThenOrd
     a->priority = 20;
     a->gameObject().SetActive(true);
     b->gameObject().SetActive(true);
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(brain->activeVirtualCamera(), a);
     b->priority = 20;  // equal now: the later one wins
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(world.Facility<CameraSystem>().LiveVirtualCamera(), b);
     Enable(c);  // a later frame beats any priority
     EXPECT_EQ(brain->activeVirtualCamera(), c);
@@ -201,20 +201,20 @@ TEST_F(VirtualCameraTest, FollowAndLookAtTargetsPlaceTheCameraInTheSameFrame) {
     EXPECT_NEAR(v->transform().position().x, -3, 1e-4f);  // the virtual camera's own object moved too
 
     rig->transform().SetEulerAngles({0, 180, 0});
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_NEAR(camPos().z, 4, 1e-4f);
 
     v->followSpace = FollowSpace::World;
     GameObject* baby = world.CreateObject("Baby");
     baby->transform().SetPosition({1, 2, 10});
     v->lookAt = &baby->transform();
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_NEAR(camPos().z, -4, 1e-4f);
     const Vec3 f = cam->transform().forward();
     EXPECT_NEAR(f.z, 1, 1e-4f);
     // A broken lens on the virtual camera falls back to 60 degrees.
     v->fieldOfView = NAN;
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(cam->fieldOfView, 60);
 }
 
@@ -237,7 +237,7 @@ TEST_F(VirtualCameraTest, NoiseGainsShakeTheViewAndZeroGainsLeaveItStill) {
     const Vec3 base = v->BasePose().position;
     const Quat baseRot = v->BasePose().rotation;
     for (int i = 0; i < 20; ++i) {
-        world.Step(kDt);
+        world.Step(kVirtualCameraDt);
         ASSERT_EQ(camPos(), base);
         ASSERT_NEAR(std::abs(glm::dot(cam->transform().rotation(), baseRot)), 1.0f, 1e-6f);
     }
@@ -248,7 +248,7 @@ TEST_F(VirtualCameraTest, NoiseGainsShakeTheViewAndZeroGainsLeaveItStill) {
         float moved = 0, furthest = 0;
         Vec3 last = camPos();
         for (int i = 0; i < 8; ++i) {
-            world.Step(kDt);
+            world.Step(kVirtualCameraDt);
             moved += glm::length(camPos() - last);
             furthest = std::max(furthest, glm::length(camPos() - base));
             last = camPos();
@@ -265,9 +265,9 @@ TEST_F(VirtualCameraTest, NoiseGainsShakeTheViewAndZeroGainsLeaveItStill) {
 
     // A frequency gain of 0 freezes the shake where it is.
     v->SetNoise(2, 0);
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     const Vec3 frozen = camPos();
-    world.Step(kDt);
+    world.Step(kVirtualCameraDt);
     EXPECT_EQ(camPos(), frozen);
     EXPECT_NE(frozen, base);
 }
@@ -282,7 +282,7 @@ TEST_F(VirtualCameraTest, TheSameSeedShakesTheSameWay) {
         n->frequencyGain = 3;
         std::vector<Vec3> seen;
         for (int i = 0; i < 10; ++i) {
-            w.Step(kDt);
+            w.Step(kVirtualCameraDt);
             seen.push_back(v->State().position);
         }
         return seen;

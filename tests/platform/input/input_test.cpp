@@ -14,7 +14,7 @@ using platform::input::TouchPhase;
 
 namespace {
 
-constexpr float kDt = 0.1f;
+constexpr float kInputDt = 0.1f;
 
 TEST(InputAxes, KeysAreSmoothedAndRawAxesAreNot) {
     Input in;
@@ -37,7 +37,7 @@ TEST(InputAxes, KeysAreSmoothedAndRawAxesAreNot) {
         if (f.left != left) in.PushKey(Key::LeftArrow, f.left);
         right = f.right;
         left = f.left;
-        in.Latch(kDt);
+        in.Latch(kInputDt);
         EXPECT_NEAR(in.GetAxis("Horizontal"), f.axis, 1e-5) << "frame " << i;
         EXPECT_EQ(in.GetAxisRaw("Horizontal"), f.raw) << "frame " << i;
         EXPECT_EQ(in.GetAxis("Vertical"), 0) << "frame " << i;
@@ -51,22 +51,22 @@ TEST(InputAxes, StickPastItsDeadZoneWinsOverWeakerKeys) {
     pad.connected = true;
     pad.leftStick = {0.1f, 0.05f};  // inside the dead zone
     in.SetGamepad(pad);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.GetAxis("Horizontal"), 0);
     EXPECT_EQ(in.GetAxisRaw("Vertical"), 0);
     pad.leftStick = {0.5f, -0.8f};
     in.SetGamepad(pad);
     in.PushKey(Key::W, true);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0.5f);
     EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -0.8f);   // the key has only reached 0.3
     EXPECT_FLOAT_EQ(in.GetAxisRaw("Vertical"), 1);    // held keys decide the raw axis
     pad.leftStick = {NAN, 7};  // nonsense from a driver is cleaned up
     in.SetGamepad(pad);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), 0);
     in.PushKey(Key::W, false);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_FLOAT_EQ(in.GetAxisRaw("Vertical"), 1);
 }
 
@@ -84,26 +84,26 @@ TEST(InputKeys, APressAndReleaseInOneBatchSpanTwoFrames) {
     in.PushKey(Key::Space, true);
     in.PushKey(Key::Space, false);
     in.PushKey(Key::Escape, true);  // after the release: it waits too, to keep the order
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_TRUE(in.GetKeyDown(Key::Space));
     EXPECT_TRUE(in.GetKey(Key::Space));
     EXPECT_FALSE(in.GetKey(Key::Escape));
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_FALSE(in.GetKeyDown(Key::Space));
     EXPECT_TRUE(in.GetKeyUp(Key::Space));
     EXPECT_FALSE(in.GetKey(Key::Space));
     EXPECT_TRUE(in.GetKeyDown(Key::Escape));
     in.PushKey(Key::Escape, true);  // a key repeat changes nothing
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_TRUE(in.GetKey(Key::Escape));
     EXPECT_FALSE(in.GetKeyDown(Key::Escape));
     EXPECT_TRUE(in.anyKey());
     in.ReleaseAll();
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_TRUE(in.GetKeyUp(Key::Escape));
     EXPECT_FALSE(in.anyKey());
     in.PushKey(static_cast<Key>(9999), true);  // out of range: ignored
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_FALSE(in.anyKeyDown());
 }
 
@@ -127,14 +127,14 @@ TEST(InputTouches, ATapIsSeenAsBeganThenEndedThenGone) {
     Input in;
     in.PushTouch(4, TouchPhase::Began, {10, 20});
     in.PushTouch(4, TouchPhase::Ended, {10, 20});
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(in.GetTouch(0).fingerId, 4);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.touchCount(), 0);
     EXPECT_EQ(in.GetTouch(0).fingerId, -1);  // out of range reads as no finger
 }
@@ -143,18 +143,18 @@ TEST(InputTouches, PhasesAndDeltasPerFrame) {
     Input in;
     in.PushTouch(0, TouchPhase::Began, {100, 100});
     in.PushTouch(1, TouchPhase::Began, {500, 100});
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     in.PushTouch(0, TouchPhase::Moved, {110, 100});
     in.PushTouch(0, TouchPhase::Moved, {120, 105});
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(20, 5));
     EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Stationary);
     in.PushTouch(1, TouchPhase::Canceled, {500, 100});
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Canceled);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.touchCount(), 1);
 }
 
@@ -163,14 +163,14 @@ TEST(InputTouches, BadEventsAreIgnoredOrRepaired) {
     in.PushTouch(-3, TouchPhase::Began, {1, 1});       // negative finger
     in.PushTouch(2, TouchPhase::Began, {NAN, 1});      // not finite
     in.PushTouch(5, TouchPhase::Ended, {1, 1});        // never began
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.touchCount(), 0);
     in.PushTouch(6, TouchPhase::Moved, {3, 3});  // a lost begin: the move begins it
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
     in.PushTouch(6, TouchPhase::Began, {4, 3});  // a second begin moves it
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     ASSERT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
 }
@@ -182,11 +182,11 @@ TEST(InputMouse, ClicksLandWhereTheyWereMade) {
     in.PushMouseButton(0, true);
     in.PushMousePosition({50, 50});
     in.PushMouseButton(0, false);
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_TRUE(in.mousePresent());
     EXPECT_TRUE(in.GetMouseButtonDown(0));
     EXPECT_EQ(in.mousePosition(), Vec2(10, 10));
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_EQ(in.mousePosition(), Vec2(50, 50));
     EXPECT_TRUE(in.GetMouseButtonUp(0));
     EXPECT_FALSE(in.GetMouseButton(0));
@@ -201,9 +201,9 @@ TEST(InputGamepad, ButtonEdges) {
     in.SetGamepad(pad);
     pad.Set(GamepadButton::South, false);
     in.SetGamepad(pad);  // released in the same batch: seen next frame
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_TRUE(in.GetGamepadButtonDown(GamepadButton::South));
-    in.Latch(kDt);
+    in.Latch(kInputDt);
     EXPECT_TRUE(in.GetGamepadButtonUp(GamepadButton::South));
     EXPECT_FALSE(in.GetGamepadButton(GamepadButton::South));
 }

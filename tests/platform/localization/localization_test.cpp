@@ -12,16 +12,16 @@ using platform::localization::Localization;
 using platform::localization::LocalizedString;
 using platform::log::Level;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLocalizationFrame = 1.0f / 60.0f;
 
-std::string Data(const char* dir) { return std::string(NL_TEST_DATA_DIR) + "/localization/" + dir; }
+std::string LocalizationData(const char* dir) { return std::string(NL_TEST_DATA_DIR) + "/localization/" + dir; }
 
-struct Fixture {
-    explicit Fixture(const char* dir = "good") { loc.SetStringsDir(Data(dir)); }
+struct LocalizationFixture {
+    explicit LocalizationFixture(const char* dir = "good") { loc.SetStringsDir(LocalizationData(dir)); }
     platform::World world;
     Localization& loc = Localization::Of(world);
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(kLocalizationFrame);
     }
 };
 
@@ -32,7 +32,7 @@ std::vector<std::string> Codes(Localization& loc) {
 }
 
 TEST(Localization, LocalesInTheProjectsOrderWithItsDefault) {
-    Fixture f;
+    LocalizationFixture f;
     EXPECT_EQ(Codes(f.loc), (std::vector<std::string>{"de", "en", "fr"}));
     EXPECT_EQ(f.loc.availableLocales()[2].name, "Français");
     EXPECT_EQ(f.loc.selectedLocaleIndex(), 1);
@@ -40,7 +40,7 @@ TEST(Localization, LocalesInTheProjectsOrderWithItsDefault) {
     EXPECT_TRUE(f.loc.problems().empty());
 
     // Without a list, every header's codes in alphabetical order.
-    Fixture g("unlisted");
+    LocalizationFixture g("unlisted");
     EXPECT_EQ(Codes(g.loc), (std::vector<std::string>{"en", "es", "ru"}));
     EXPECT_EQ(g.loc.selectedLocale()->code, "en");
     // A table without a column for a locale falls back to the default's text.
@@ -50,7 +50,7 @@ TEST(Localization, LocalesInTheProjectsOrderWithItsDefault) {
 }
 
 TEST(Localization, ReadyOnALaterFrameAndAwaitable) {
-    Fixture f;
+    LocalizationFixture f;
     f.loc.SetInitializationDelay(3);
     std::vector<std::int64_t> doneAt;
     f.loc.initialization().OnCompleted([&] { doneAt.push_back(f.world.time.frameCount); });
@@ -84,7 +84,7 @@ TEST(Localization, ReadyOnALaterFrameAndAwaitable) {
 }
 
 TEST(Localization, SelectingLocalesAndTheirNotifications) {
-    Fixture f;
+    LocalizationFixture f;
     f.Frames(1);
     std::vector<std::string> changes;
     auto sub = f.loc.OnSelectedLocaleChanged([&](const auto& l) { changes.push_back(l.code); });
@@ -102,13 +102,13 @@ TEST(Localization, SelectingLocalesAndTheirNotifications) {
     EXPECT_EQ(changes.size(), 2u);
 
     // A startup choice (the command line's --lang) wins over the default.
-    Fixture g;
+    LocalizationFixture g;
     g.loc.SetStartupLocale("fr");
     EXPECT_EQ(g.loc.GetString("UI", "play"), "Jouer");
 }
 
 TEST(Localization, TextsFromTheTables) {
-    Fixture f;
+    LocalizationFixture f;
     f.loc.SetSelectedLocale("de");
     EXPECT_EQ(f.loc.GetString("Game", "quote"), "Sag \"Hallo\"");
     EXPECT_EQ(f.loc.GetString("Game", "lines"), "Zeile 1\nZeile 2");
@@ -122,7 +122,7 @@ TEST(Localization, TextsFromTheTables) {
 }
 
 TEST(Localization, MissingKeysAndBadPatternsShowTextAndWarnOnce) {
-    Fixture f;
+    LocalizationFixture f;
     f.loc.SetSelectedLocale("de");
     platform::log::LogCapture log;
     for (int i = 0; i < 3; ++i) {
@@ -148,7 +148,7 @@ TEST(Localization, MissingKeysAndBadPatternsShowTextAndWarnOnce) {
 
 TEST(Localization, BrokenTablesReportFileAndLineAndKeepTheRest) {
     platform::log::LogCapture log;
-    Fixture f("broken");
+    LocalizationFixture f("broken");
     EXPECT_EQ(f.loc.GetString("Bad", "ok"), "Good");  // the first definition is kept
     EXPECT_EQ(f.loc.GetString("Bad", "short"), "short");
     EXPECT_EQ(f.loc.GetString("Bad", "long"), "long");
@@ -177,7 +177,7 @@ TEST(Localization, BrokenTablesReportFileAndLineAndKeepTheRest) {
 }
 
 TEST(LocalizedString, DeliversWhenReadyOnChangesAndOnRefresh) {
-    Fixture f;
+    LocalizationFixture f;
     std::vector<std::string> texts;
     LocalizedString s("Game", "level");
     s.arguments = {0};
@@ -209,7 +209,7 @@ TEST(LocalizedString, DeliversWhenReadyOnChangesAndOnRefresh) {
 }
 
 TEST(Localization, AThrowingListenerDoesNotStopTheOthers) {
-    Fixture f;
+    LocalizationFixture f;
     f.Frames(1);
     platform::log::LogCapture log;
     int heard = 0;

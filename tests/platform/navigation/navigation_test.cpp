@@ -22,7 +22,7 @@ using namespace platform::navigation;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kNavigationFrame = 1.0f / 60.0f;
 
 GameObject* AddBox(World& world, const std::string& name, Vec3 position, Vec3 size,
                    bool walkable = true) {
@@ -36,10 +36,10 @@ GameObject* AddBox(World& world, const std::string& name, Vec3 position, Vec3 si
 
 // A 10 x 10 m floor (top at y = 0) with a 6 m wide wall across its middle
 // and, in the +x half, a closed pen of walls.
-struct Room {
+struct NavigationRoom {
     World world;
     Navigation& nav = world.Facility<Navigation>();
-    explicit Room(const std::filesystem::path& cacheDir = {}) {
+    explicit NavigationRoom(const std::filesystem::path& cacheDir = {}) {
         nav.cacheDir = cacheDir;
         AddBox(world, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
         AddBox(world, "Wall", {0, 1, 0}, {6, 2, 1}, false);
@@ -70,7 +70,7 @@ void ForEachSample(const std::vector<Vec3>& corners, F&& f) {
 }
 
 TEST(NavigationPath, GoesAroundAnObstacle) {
-    Room room;
+    NavigationRoom room;
     NavMeshPath path;
     ASSERT_TRUE(room.nav.CalculatePath({0, 0, -3}, {0, 0, 3}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
@@ -105,7 +105,7 @@ void PrintTo(const QueryCase& c, std::ostream* os) {
 class NavigationQuery : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(NavigationQuery, SnapsOrFailsCleanly) {
-    Room room;
+    NavigationRoom room;
     const QueryCase& c = GetParam();
     NavMeshPath path;
     EXPECT_EQ(room.nav.CalculatePath(c.from, c.to, path), c.found);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // whatever came between: repeats, interleaved queries, failures, more queries
 // than are kept, a signed zero, other extents and a rebuilt mesh.
 TEST(NavigationPath, KeptAnswersAreWhatAFreshSearchGives) {
-    Room room;
+    NavigationRoom room;
     const Vec3 around[2] = {{0, 0, -3}, {0, 0, 3}};
     const Vec3 pen[2] = {{-4, 0, 4}, {3.5f, 0, 3.5f}};
     const Vec3 off[2] = {{-4, 0, -4}, {30, 0, 0}};
@@ -335,7 +335,7 @@ TEST(NavigationBuild, BadGeometryIsSkippedWithAnErrorAndNoGeometryMeansNoMesh) {
 }
 
 TEST(NavigationBuild, RebuildsOnlyWhenTheGeometryChanges) {
-    Room room;
+    NavigationRoom room;
     const int before = room.nav.version();
     EXPECT_TRUE(room.nav.BuildFromScene(room.world));
     EXPECT_EQ(room.nav.version(), before);
@@ -364,7 +364,7 @@ TEST_P(NavigationCacheFile, IsUsedWhenWholeAndRebuiltOtherwise) {
     const auto cache = folder.path() / "navmesh-cache";
     int polygons = 0;
     {
-        Room first(cache);
+        NavigationRoom first(cache);
         polygons = first.nav.polygonCount();
     }
     std::vector<std::filesystem::path> files;
@@ -382,7 +382,7 @@ TEST_P(NavigationCacheFile, IsUsedWhenWholeAndRebuiltOtherwise) {
     }
 
     log::LogCapture log;
-    Room again(cache);
+    NavigationRoom again(cache);
     EXPECT_EQ(again.nav.polygonCount(), polygons);
     NavMeshPath path;
     ASSERT_TRUE(again.nav.CalculatePath({-4, 0, -4}, {-4, 0, 4}, path));
@@ -414,9 +414,9 @@ TEST(NavigationBuild, SceneFileGetsItsNavMeshWhenItLoads) {
     ASSERT_TRUE(nav->hasNavMesh());
     auto* agent = world.Find("Walker")->GetComponent<NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
-    world.Step(kFrame);
+    world.Step(kNavigationFrame);
     ASSERT_TRUE(agent->SetDestination({0, 0, 3}));
-    for (int i = 0; i < 600 && !agent->hasArrived(); ++i) world.Step(kFrame);
+    for (int i = 0; i < 600 && !agent->hasArrived(); ++i) world.Step(kNavigationFrame);
     EXPECT_TRUE(agent->hasArrived());
     EXPECT_LT(glm::distance(agent->transform().position(), Vec3(0, 0, 3)), 0.2f);
 }
@@ -447,7 +447,7 @@ TEST(NavigationBuild, StaticCollidersBlockAndOthersDoNot) {
 
 // ---- agents ---------------------------------------------------------------
 
-struct AgentRoom : Room {
+struct AgentRoom : NavigationRoom {
     NavMeshAgent* agent = nullptr;
     AgentRoom() {
         GameObject* o = world.CreateObject("Agent");
@@ -469,16 +469,16 @@ TEST(NavMeshAgentWalk, ArrivesAroundTheWallAndStops) {
     EXPECT_GT(planned, 8.0f);
     int frames = 0;
     for (; frames < 1200 && !r.agent->hasArrived(); ++frames) {
-        r.world.Step(kFrame);
+        r.world.Step(kNavigationFrame);
         EXPECT_FALSE(InsideWallFootprint(r.position()));
         EXPECT_LE(glm::length(r.agent->velocity()), 2.0f + 1e-3f);
     }
     ASSERT_TRUE(r.agent->hasArrived());
     // At speed 2 the walk takes about planned / 2 seconds.
-    EXPECT_NEAR(frames * kFrame, planned / 2, 0.5f);
+    EXPECT_NEAR(frames * kNavigationFrame, planned / 2, 0.5f);
     EXPECT_NEAR(r.agent->remainingDistance(), 0.3f, 0.05f);
     const Vec3 stopped = r.position();
-    for (int i = 0; i < 30; ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 30; ++i) r.world.Step(kNavigationFrame);
     EXPECT_EQ(r.position(), stopped);
     EXPECT_EQ(r.agent->velocity(), Vec3(0));
     // It faces the way it walked in: towards +z, roughly.
@@ -488,23 +488,23 @@ TEST(NavMeshAgentWalk, ArrivesAroundTheWallAndStops) {
 TEST(NavMeshAgentWalk, StandsStillWhilePausedOrStopped) {
     AgentRoom r;
     ASSERT_TRUE(r.agent->SetDestination({-4, 0, -3}));
-    for (int i = 0; i < 20; ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 20; ++i) r.world.Step(kNavigationFrame);
     const Vec3 walking = r.position();
     EXPECT_GT(glm::distance(walking, Vec3(0, 0, -3)), 0.3f);
 
     r.world.time.timeScale = 0;
-    for (int i = 0; i < 60; ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 60; ++i) r.world.Step(kNavigationFrame);
     EXPECT_EQ(r.position(), walking);
 
     r.world.time.timeScale = 1;
     r.agent->isStopped = true;
-    for (int i = 0; i < 60; ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 60; ++i) r.world.Step(kNavigationFrame);
     EXPECT_EQ(r.position(), walking);
     EXPECT_EQ(r.agent->velocity(), Vec3(0));
     EXPECT_TRUE(r.agent->hasPath());
 
     r.agent->isStopped = false;
-    for (int i = 0; i < 600 && !r.agent->hasArrived(); ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 600 && !r.agent->hasArrived(); ++i) r.world.Step(kNavigationFrame);
     EXPECT_NEAR(r.position().x, -4, 0.05f);
 }
 
@@ -512,7 +512,7 @@ TEST(NavMeshAgentWalk, SwitchedOffOrResetItDoesNotWalk) {
     AgentRoom r;
     ASSERT_TRUE(r.agent->SetDestination({-4, 0, -3}));
     r.agent->ResetPath();
-    r.world.Step(kFrame);
+    r.world.Step(kNavigationFrame);
     EXPECT_FALSE(r.agent->hasPath());
     EXPECT_NEAR(r.position().x, 0, 1e-4f);
 
@@ -520,7 +520,7 @@ TEST(NavMeshAgentWalk, SwitchedOffOrResetItDoesNotWalk) {
     r.agent->SetEnabled(false);
     EXPECT_FALSE(r.agent->SetDestination({-4, 0, -3}));
     EXPECT_TRUE(logs.Contains(log::Level::Error, "switched on"));
-    for (int i = 0; i < 30; ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 30; ++i) r.world.Step(kNavigationFrame);
     EXPECT_NEAR(r.position().x, 0, 1e-4f);
 }
 
@@ -528,7 +528,7 @@ TEST(NavMeshAgentWalk, PlacedByHandItPlansFromWhereItStands) {
     // A path-line finder parks its agent at the player and asks again each step.
     AgentRoom r;
     ASSERT_TRUE(r.agent->SetDestination({0, 0, 3}));
-    for (int i = 0; i < 30; ++i) r.world.Step(kFrame);
+    for (int i = 0; i < 30; ++i) r.world.Step(kNavigationFrame);
     r.agent->SetEnabled(false);
     r.agent->transform().SetPosition({-4, 0.4f, 4});
     r.agent->SetEnabled(true);

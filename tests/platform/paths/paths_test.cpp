@@ -14,7 +14,7 @@ using namespace platform::paths;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPathsFrame = 1.0f / 60.0f;
 
 TEST(BezierPathDistance, StraightPathMapsDistanceOntoItsLength) {
     const BezierPath path({{0, 0, 0}, {10, 0, 0}}, false);
@@ -135,16 +135,16 @@ TEST(PathFollowerRide, RidesAtItsSpeedUnderTheEndRuleFromASceneFile) {
     World world;
     ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/paths/follow.json"));
     Transform& rider = world.Find("Rider")->transform();
-    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    for (int i = 0; i < 60; ++i) world.Step(kPathsFrame);
     EXPECT_NEAR(rider.position().x, 2, 0.05f);
     EXPECT_NEAR(rider.position().y, 1, 1e-4f);
     EXPECT_NEAR(rider.forward().x, 1, 1e-3f);
     // 3 s in: 6 m along a 4 m track under Reverse is 2 m back from the end.
-    for (int i = 0; i < 120; ++i) world.Step(kFrame);
+    for (int i = 0; i < 120; ++i) world.Step(kPathsFrame);
     EXPECT_NEAR(rider.position().x, 2, 0.05f);
     world.time.timeScale = 0;
     const Vec3 held = rider.position();
-    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    for (int i = 0; i < 30; ++i) world.Step(kPathsFrame);
     EXPECT_EQ(rider.position(), held);
 }
 

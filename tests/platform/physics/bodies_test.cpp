@@ -201,17 +201,17 @@ TEST(Rigidbodies, RefusesBrokenNumbers) {
     EXPECT_NEAR(rb->velocity().z, 1, 1e-5f);
 }
 
-struct BrokenCase {
+struct BodiesBrokenCase {
     const char* name;
     std::function<platform::Collider*(GameObject*)> add;
     std::function<void(platform::Collider*)> fix;
     const char* error;
 };
-void PrintTo(const BrokenCase& c, std::ostream* os) {
+void PrintTo(const BodiesBrokenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DegenerateCollider : public ::testing::TestWithParam<BrokenCase> {};
+class DegenerateCollider : public ::testing::TestWithParam<BodiesBrokenCase> {};
 
 TEST_P(DegenerateCollider, IsLeftOutWithOneErrorUntilFixed) {
     World world;
@@ -238,7 +238,7 @@ TEST_P(DegenerateCollider, IsLeftOutWithOneErrorUntilFixed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DegenerateCollider,
-    ::testing::Values(BrokenCase{"ZeroBox",
+    ::testing::Values(BodiesBrokenCase{"ZeroBox",
                                  [](GameObject* o) -> platform::Collider* {
                                      auto* b = o->AddComponent<platform::BoxCollider>();
                                      b->size = {0, 1, 1};
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      static_cast<platform::BoxCollider*>(c)->size = {1, 1, 1};
                                  },
                                  "size [0, 1, 1]"},
-                      BrokenCase{"NegativeBox",
+                      BodiesBrokenCase{"NegativeBox",
                                  [](GameObject* o) -> platform::Collider* {
                                      auto* b = o->AddComponent<platform::BoxCollider>();
                                      b->size = {1, -2, 1};
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      static_cast<platform::BoxCollider*>(c)->size = {1, 2, 1};
                                  },
                                  "every side must be above 0"},
-                      BrokenCase{"NaNSphere",
+                      BodiesBrokenCase{"NaNSphere",
                                  [](GameObject* o) -> platform::Collider* {
                                      auto* s = o->AddComponent<platform::SphereCollider>();
                                      s->radius = NAN;
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      static_cast<platform::SphereCollider*>(c)->radius = 1;
                                  },
                                  "radius nan"},
-                      BrokenCase{"NegativeCapsuleHeight",
+                      BodiesBrokenCase{"NegativeCapsuleHeight",
                                  [](GameObject* o) -> platform::Collider* {
                                      auto* s = o->AddComponent<platform::CapsuleCollider>();
                                      s->height = -1;
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      static_cast<platform::CapsuleCollider*>(c)->height = 1;
                                  },
                                  "height -1"},
-                      BrokenCase{"CapsuleAlongNoAxis",
+                      BodiesBrokenCase{"CapsuleAlongNoAxis",
                                  [](GameObject* o) -> platform::Collider* {
                                      auto* s = o->AddComponent<platform::CapsuleCollider>();
                                      s->direction = 3;
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      static_cast<platform::CapsuleCollider*>(c)->direction = 2;
                                  },
                                  "direction 3"},
-                      BrokenCase{
+                      BodiesBrokenCase{
                           "MeshIndexOutOfRange",
                           [](GameObject* o) -> platform::Collider* {
                               auto* m = o->AddComponent<platform::MeshCollider>();
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                               m->SetTriangles(m->vertices, {0, 1, 2});
                           },
                           "index 7"},
-                      BrokenCase{"MeshWithPartTriangle",
+                      BodiesBrokenCase{"MeshWithPartTriangle",
                                  [](GameObject* o) -> platform::Collider* {
                                      auto* m = o->AddComponent<platform::MeshCollider>();
                                      m->SetTriangles({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1});

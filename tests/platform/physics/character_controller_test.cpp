@@ -16,13 +16,13 @@ constexpr float kSkin = 0.08f;
 constexpr float kStandY = 1 + kSkin;  // capsule of height 2 standing on y = 0
 
 // A floor with a capsule mover standing on it at the origin.
-struct Room {
+struct CharacterControllerRoom {
     World world;
     GameObject* player = nullptr;
     CharacterController* cc = nullptr;
     float vy = 0;
 
-    Room() {
+    CharacterControllerRoom() {
         Box(world, "Floor", {0, -0.5f, 0}, {60, 1, 60});
         player = world.CreateObject("Player");
         player->layer = 3;
@@ -63,7 +63,7 @@ struct Room {
 };
 
 TEST(CharacterMover, FallsLandsAndReportsGrounded) {
-    Room r;
+    CharacterControllerRoom r;
     r.player->transform().SetPosition({0, 4, 0});
     r.Walk({0, 0, 0}, 0, 1);
     EXPECT_FALSE(r.cc->isGrounded());
@@ -76,7 +76,7 @@ TEST(CharacterMover, FallsLandsAndReportsGrounded) {
 }
 
 TEST(CharacterMover, SlidesAlongAWall) {
-    Room r;
+    CharacterControllerRoom r;
     Box(r.world, "Wall", {2.5f, 2, 0}, {1, 4, 40});  // face at x = 2
     const Vec3 diagonal = glm::normalize(Vec3(1, 0, 1));
     r.Walk(diagonal, 5, 100);
@@ -90,7 +90,7 @@ TEST(CharacterMover, SlidesAlongAWall) {
 
 TEST(CharacterMover, WalksUpGentleSlopesAndStopsAtSteepOnes) {
     {
-        Room r;
+        CharacterControllerRoom r;
         r.Slope(30);
         r.Walk({0, 0, 1}, 5, 100);  // to z = 10
         const float ground = (r.Position().z - 3) * std::tan(glm::radians(30.0f));
@@ -100,7 +100,7 @@ TEST(CharacterMover, WalksUpGentleSlopesAndStopsAtSteepOnes) {
         EXPECT_TRUE(r.cc->isGrounded());
     }
     {
-        Room r;
+        CharacterControllerRoom r;
         r.Slope(60);
         r.Walk({0, 0, 1}, 5, 100);
         EXPECT_LT(r.Position().z, 3.0f);
@@ -118,7 +118,7 @@ TEST(CharacterMover, ClimbsLowStepsButNotHighOnes) {
     };
     for (const Case c :
          {Case{0.2f, true}, Case{0.28f, true}, Case{0.5f, false}, Case{1.0f, false}}) {
-        Room r;
+        CharacterControllerRoom r;
         r.Block("Step", 2, c.height, 4);
         r.Walk({0, 0, 1}, 3, 60);  // 3.6 units
         if (c.climbs) {
@@ -134,7 +134,7 @@ TEST(CharacterMover, ClimbsLowStepsButNotHighOnes) {
 
 TEST(CharacterMover, NeverPassesThroughWallsAtAnySpeed) {
     for (float distance : {0.3f, 4.0f, 100.0f, 5000.0f}) {
-        Room r;
+        CharacterControllerRoom r;
         r.Block("ThinWall", 5, 3, 0.05f);
         const CollisionFlags f = r.cc->Move({0, 0, distance});
         EXPECT_LE(r.Position().z, 4.5f) << distance;
@@ -146,7 +146,7 @@ TEST(CharacterMover, NeverPassesThroughWallsAtAnySpeed) {
 }
 
 TEST(CharacterMover, PassesThroughTriggersWhichSeeIt) {
-    Room r;
+    CharacterControllerRoom r;
     std::vector<std::string> log;
     GameObject* zone = Box(r.world, "Zone", {0, 1, 4}, {4, 2, 1}, true);
     zone->AddComponent<Probe>()->log = &log;
@@ -156,7 +156,7 @@ TEST(CharacterMover, PassesThroughTriggersWhichSeeIt) {
 }
 
 TEST(CharacterMover, SwitchedOffItCanBePlacedAnywhereAndStaysThere) {
-    Room r;
+    CharacterControllerRoom r;
     std::vector<std::string> log;
     GameObject* zone = Box(r.world, "Zone", {0, 1, 0}, {3, 3, 3}, true);
     zone->AddComponent<Probe>()->log = &log;
@@ -191,7 +191,7 @@ TEST(CharacterMover, SwitchedOffItCanBePlacedAnywhereAndStaysThere) {
 }
 
 TEST(CharacterMover, VelocityCoversAllMovesOfAFrame) {
-    Room r;
+    CharacterControllerRoom r;
     r.cc->Move({0.1f, 0, 0});
     r.cc->Move({0, 0, 0.1f});
     EXPECT_NEAR(r.cc->velocity().x, 0.1f / kFrame, 1e-3f);
@@ -203,7 +203,7 @@ TEST(CharacterMover, VelocityCoversAllMovesOfAFrame) {
 }
 
 TEST(CharacterMover, OwnChildrenAndIgnoredLayersDoNotBlock) {
-    Room r;
+    CharacterControllerRoom r;
     GameObject* held = Box(r.world, "Held", {0, 1, 0}, {1, 1, 1});
     held->transform().SetParent(&r.player->transform());
     held->transform().SetLocalPosition({0, 0, 0.8f});
@@ -214,7 +214,7 @@ TEST(CharacterMover, OwnChildrenAndIgnoredLayersDoNotBlock) {
 }
 
 TEST(CharacterMover, RefusesBrokenMovesAndShapes) {
-    Room r;
+    CharacterControllerRoom r;
     platform::log::LogCapture capture;
     EXPECT_EQ(r.cc->Move({NAN, 0, 0}), CollisionFlags::None);
     EXPECT_TRUE(capture.Contains(platform::log::Level::Error, "non-finite move"));

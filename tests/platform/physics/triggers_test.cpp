@@ -55,16 +55,16 @@ TEST(Triggers, EnterComesOnceAndExitOnLeaving) {
     EXPECT_EQ(r.log, kExit);
 }
 
-struct EndCase {
+struct TriggersEndCase {
     const char* name;
     std::function<void(ZoneRoom&)> end;
     Log expected;
 };
-void PrintTo(const EndCase& c, std::ostream* os) {
+void PrintTo(const TriggersEndCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TriggerEndsInside : public ::testing::TestWithParam<EndCase> {};
+class TriggerEndsInside : public ::testing::TestWithParam<TriggersEndCase> {};
 
 TEST_P(TriggerEndsInside, SendsExitOnce) {
     ZoneRoom r;
@@ -80,25 +80,25 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerEndsInside,
     ::testing::Values(
         // The switched-off side hears nothing: its object is no longer active.
-        EndCase{"MoverObjectSwitchedOff",
+        TriggersEndCase{"MoverObjectSwitchedOff",
                 [](ZoneRoom& r) { r.mover->SetActive(false); },
                 {"zone: exit Mover"}},
-        EndCase{
+        TriggersEndCase{
             "MoverDestroyed", [](ZoneRoom& r) { r.world.Destroy(r.mover); }, {"zone: exit Mover"}},
         // A zone whose collider switches off (a mission zone that fired) tells both.
-        EndCase{
+        TriggersEndCase{
             "ZoneColliderSwitchedOff",
             [](ZoneRoom& r) { r.zone->GetComponent<platform::BoxCollider>()->SetEnabled(false); },
             kExit},
-        EndCase{
+        TriggersEndCase{
             "ZoneDestroyed", [](ZoneRoom& r) { r.world.Destroy(r.zone); }, {"mover: exit Zone"}},
-        EndCase{"LayersStopColliding",
+        TriggersEndCase{"LayersStopColliding",
                 [](ZoneRoom& r) {
                     r.mover->layer = 9;
                     Physics(r.world).IgnoreLayerCollision(0, 9);
                 },
                 kExit},
-        EndCase{
+        TriggersEndCase{
             "ZoneStopsBeingATrigger",
             [](ZoneRoom& r) { r.zone->GetComponent<platform::BoxCollider>()->isTrigger = false; },
             kExit}));

@@ -21,7 +21,7 @@ using nlohmann::json;
 
 namespace {
 
-void ExpectNear(const Vec3& got, const Vec3& want, float eps = 1e-4f) {
+void ModelExpectNear(const Vec3& got, const Vec3& want, float eps = 1e-4f) {
     EXPECT_NEAR(got.x, want.x, eps);
     EXPECT_NEAR(got.y, want.y, eps);
     EXPECT_NEAR(got.z, want.z, eps);
@@ -109,7 +109,7 @@ TEST(ModelLoader, SkinnedBoxComesInMirroredIntoTheEnginesSpace) {
     EXPECT_EQ(model->nodes[1].name, "Tip");
     EXPECT_EQ(model->nodes[1].parent, 0);
     EXPECT_EQ(model->roots, (std::vector<int>{0, 2}));
-    ExpectNear(model->nodes[1].rest.translation, {0, 1, 0});
+    ModelExpectNear(model->nodes[1].rest.translation, {0, 1, 0});
 
     ASSERT_EQ(model->meshes.size(), 1u);
     const Mesh& mesh = *model->meshes[0].mesh;
@@ -118,7 +118,7 @@ TEST(ModelLoader, SkinnedBoxComesInMirroredIntoTheEnginesSpace) {
     ASSERT_TRUE(mesh.skinned());
     EXPECT_EQ(mesh.boneIndices()[7], glm::ivec4(1, 0, 0, 0));
     // glTF's +X is the model's left; ours is its right.
-    ExpectNear(mesh.vertices()[7], {-0.5f, 2, 0.5f});
+    ModelExpectNear(mesh.vertices()[7], {-0.5f, 2, 0.5f});
     EXPECT_EQ(mesh.GetUVs2(0)[7], Vec2(1, 1));
     // Mirroring turns the winding round, so faces still point out: the
     // box's first triangle lies in its bottom (y = 0), facing down.
@@ -126,7 +126,7 @@ TEST(ModelLoader, SkinnedBoxComesInMirroredIntoTheEnginesSpace) {
     const Vec3 a = mesh.vertices()[tris[0]], b = mesh.vertices()[tris[1]], c = mesh.vertices()[tris[2]];
     EXPECT_LT(glm::cross(b - a, c - a).y, 0);
     ASSERT_EQ(mesh.bindposes.size(), 2u);
-    ExpectNear(Vec3(mesh.bindposes[1][3]), {0, -1, 0});
+    ModelExpectNear(Vec3(mesh.bindposes[1][3]), {0, -1, 0});
 
     ASSERT_EQ(model->meshes[0].materials.size(), 2u);
     EXPECT_EQ(model->meshes[0].materials[0]->color(), (Color{1, 0, 0, 1}));
@@ -185,9 +185,9 @@ TEST(ModelLoader, AnimatedInstanceSkinsAKnownVertexOnTheCpu) {
     SkinVertices(*skinned->sharedMesh, JointMatrices(*skinned), positions, &normals);
     // The top corner (-0.5, 2, 0.5) swings a quarter turn about Tip (0, 1, 0);
     // the step moved Root, and with it both joints, 2 along -X.
-    ExpectNear(positions[7], {1 - 2.0f, 1.5f, 0.5f});
-    ExpectNear(positions[0], {0.5f - 2.0f, 0, -0.5f});  // bottom corners only follow Root
-    ExpectNear(normals[7], {1, 0, 0});
+    ModelExpectNear(positions[7], {1 - 2.0f, 1.5f, 0.5f});
+    ModelExpectNear(positions[0], {0.5f - 2.0f, 0, -0.5f});  // bottom corners only follow Root
+    ModelExpectNear(normals[7], {1, 0, 0});
 }
 
 TEST(ModelLoader, TransitionsCrossFadeThePosesOverTheirDuration) {

@@ -16,16 +16,16 @@ using namespace platform::render;
 using platform::Vec3;
 using platform::log::Level;
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRenderComponentsFrame = 1.0f / 60.0f;
 
-platform::WorldConfig FixtureAssets() {
+platform::WorldConfig RenderComponentsFixtureAssets() {
     platform::WorldConfig config;
     config.assetsDir = std::string(NL_TEST_DATA_DIR) + "/render";
     return config;
 }
 
 TEST(RenderScene, ASceneFileWiresMeshesMaterialsAndEffectsAndSurvivesMissingAssets) {
-    platform::World world(FixtureAssets());
+    platform::World world(RenderComponentsFixtureAssets());
     platform::log::LogCapture log;
     ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/render/scenes/room.json"));
 
@@ -138,7 +138,7 @@ TEST(ParticleSystem, CountFollowsRateLifetimeAndGameTime) {
     fire->startLifetime = 1;
     fire->maxParticles = 1000;
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(kRenderComponentsFrame);
     };
     EXPECT_TRUE(fire->isPlaying());
     frames(30);
@@ -178,7 +178,7 @@ TEST(ParticleSystem, AOneOffBurstEndsAfterItsDuration) {
     puff->duration = 0.5f;
     puff->emissionRate = 60;
     puff->startLifetime = 2;
-    for (int i = 0; i < 45; ++i) world.Step(kFrame);
+    for (int i = 0; i < 45; ++i) world.Step(kRenderComponentsFrame);
     EXPECT_FALSE(puff->isPlaying());
     EXPECT_EQ(puff->particleCount(), 30);
     EXPECT_TRUE(puff->IsAlive());

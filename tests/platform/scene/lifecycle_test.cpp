@@ -12,7 +12,7 @@ using testsupport::Recorder;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLifecycleFrame = 1.0f / 60.0f;
 
 Recorder* AddRecorder(GameObject* o, const std::string& label, Journal& j) {
     auto* r = o->AddComponent<Recorder>();
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         LifecycleCase{"FirstActivationAwakensParentThenChild",
                       [](World& w, GameObject* p, GameObject*, Recorder*, Recorder*) {
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable", "P.Start", "C.Start",
                        "P.Update", "C.Update"}},
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](World& w, GameObject* p, GameObject*, Recorder* pr, Recorder*) {
                           pr->SetEnabled(false);
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {"P.Awake", "C.Awake", "C.OnEnable", "C.Start", "C.Update"}},
         LifecycleCase{"DeactivatingParentDisablesChildOnce",
@@ -66,17 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                           c->journal->Clear();
                           p->SetActive(false);
                           p->SetActive(false);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {"P.OnDisable", "C.OnDisable"}},
         LifecycleCase{"ReactivationEnablesWithoutSecondAwakeOrStart",
                       [](World& w, GameObject* p, GameObject*, Recorder*, Recorder* c) {
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                           c->journal->Clear();
                           p->SetActive(false);
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable", "P.Update",
                        "C.Update"}},
@@ -84,35 +84,35 @@ INSTANTIATE_TEST_SUITE_P(
                       [](World& w, GameObject* p, GameObject* ch, Recorder*, Recorder*) {
                           ch->SetActive(false);
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {"P.Awake", "P.OnEnable", "P.Start", "P.Update"}},
         LifecycleCase{"ComponentToggleRunsEnableDisable",
                       [](World& w, GameObject* p, GameObject*, Recorder*, Recorder* c) {
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                           c->journal->Clear();
                           c->SetEnabled(false);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                           c->SetEnabled(true);
                       },
                       {"C.OnDisable", "P.Update", "C.OnEnable"}},
         LifecycleCase{"DestroyIsDeferredToFrameEnd",
                       [](World& w, GameObject* p, GameObject*, Recorder*, Recorder* c) {
                           p->SetActive(true);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                           c->journal->Clear();
                           w.Destroy(p);
                           c->journal->calls.push_back("queued");
-                          w.Step(kFrame);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {"queued", "P.Update", "C.Update", "P.OnDisable", "C.OnDisable",
                        "P.OnDestroy", "C.OnDestroy"}},
         LifecycleCase{"DestroyingNeverActivatedObjectSkipsHooks",
                       [](World& w, GameObject* p, GameObject*, Recorder*, Recorder*) {
                           w.Destroy(p);
-                          w.Step(kFrame);
+                          w.Step(kLifecycleFrame);
                       },
                       {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -138,13 +138,13 @@ TEST(Lifecycle, DestroyDuringIterationKeepsTheFrameConsistent) {
     auto* destroyer = world.CreateObject("Destroyer")->AddComponent<Destroyer>();
     destroyer->victims = {objects[0], objects[4]};
     platform::Ref<GameObject> first = objects[0];
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
     // Every recorder still updated in the frame of the destroy, then was torn down.
     EXPECT_EQ(std::count(j.calls.begin(), j.calls.end(), "R4.Update"), 1);
     EXPECT_EQ(std::count(j.calls.begin(), j.calls.end(), "R0.OnDestroy"), 1);
     EXPECT_FALSE(first);  // the stale reference reads as null
     j.Clear();
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
     EXPECT_EQ(j.calls, (std::vector<std::string>{"R1.Update", "R2.Update", "R3.Update"}));
 }
 
@@ -178,17 +178,17 @@ TEST(Lifecycle, FrameHooksAComponentHasKeepTheirOrderWhenItIsSwitched) {
     auto* a = add(world.CreateObject("A")->AddComponent<UpdateOnly>(), "A");
     add(world.CreateObject("B")->AddComponent<LateOnly>(), "B");
     add(world.CreateObject("C")->AddComponent<UpdateOnly>(), "C");
-    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    for (int i = 0; i < 3; ++i) world.Step(kLifecycleFrame);
     j.calls.clear();
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
     EXPECT_EQ(j.calls, (std::vector<std::string>{"A.Update", "C.Update", "B.LateUpdate"}));
     a->SetEnabled(false);
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
     a->SetEnabled(true);
     a->gameObject().SetActive(false);
     a->gameObject().SetActive(true);
     j.calls.clear();
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
     EXPECT_EQ(j.calls, (std::vector<std::string>{"C.Update", "A.Update", "B.LateUpdate"}));
 }
 
@@ -207,8 +207,8 @@ TEST(Lifecycle, StaleReferenceThrowsAndIsLoggedNotFatal) {
     auto* reacher = world.CreateObject("Reacher")->AddComponent<Reacher>();
     reacher->target = target;
     world.Destroy(target);
-    world.Step(kFrame);
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
+    world.Step(kLifecycleFrame);
     EXPECT_EQ(reacher->reached, 2);
     EXPECT_TRUE(log.Contains(platform::log::Level::Error, "null or destroyed reference"));
 }
@@ -217,7 +217,7 @@ TEST(Lifecycle, HandlesOfReusedSlotsDoNotAlias) {
     World world;
     platform::Ref<GameObject> old = world.CreateObject("Old");
     world.Destroy(old.get());
-    world.Step(kFrame);
+    world.Step(kLifecycleFrame);
     GameObject* fresh = world.CreateObject("Fresh");
     EXPECT_FALSE(old);
     EXPECT_NE(old.get(), fresh);

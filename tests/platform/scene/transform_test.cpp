@@ -27,7 +27,7 @@ Mat4 FromScratch(const Transform& t) {
     return t.parent() ? FromScratch(*t.parent()) * local : local;
 }
 
-void ExpectNear(const Mat4& a, const Mat4& b) {
+void TransformExpectNear(const Mat4& a, const Mat4& b) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << c << "," << r;
 }
@@ -64,7 +64,7 @@ TEST_P(TransformCache, AReadAfterAnyChangeMatchesTheTreeComposedFromScratch) {
 
     GetParam().change(tree);
 
-    ExpectNear(leaf.localToWorldMatrix(), FromScratch(leaf));
+    TransformExpectNear(leaf.localToWorldMatrix(), FromScratch(leaf));
     const Mat4 expected = FromScratch(leaf);
     const Vec3 p = leaf.position();
     EXPECT_NEAR(p.x, expected[3][0], 1e-4f);
@@ -119,7 +119,7 @@ TEST(TransformCache, ACopyStandsWhereTheOriginalDoesUnderItsNewParent) {
     GameObject* copy = tree.world.Instantiate(*tree.middle, &tree.other->transform());
     Transform* copiedLeaf = copy->transform().Find("Leaf");
     ASSERT_NE(copiedLeaf, nullptr);
-    ExpectNear(copiedLeaf->localToWorldMatrix(), FromScratch(*copiedLeaf));
+    TransformExpectNear(copiedLeaf->localToWorldMatrix(), FromScratch(*copiedLeaf));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRoutineFrame = 1.0f / 60.0f;
 const std::filesystem::path kMinimalScene = std::filesystem::path(NL_TEST_DATA_DIR) / "scenes" / "minimal.json";
 
 class Timed : public platform::Component {
@@ -54,16 +54,16 @@ NL_REGISTER_COMPONENT(Timed) {
     t.Method("AfterSeconds", &Timed::AfterSeconds);
 }
 
-struct Fixture {
+struct RoutineFixture {
     platform::World world;
     Timed* timed = world.CreateObject("T")->AddComponent<Timed>();
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kFrame);
+        for (int i = 0; i < n; ++i) world.Step(kRoutineFrame);
     }
 };
 
 TEST(Routines, GameSecondsWaitForGameTimeAndFreezeAtScaleZero) {
-    Fixture f;
+    RoutineFixture f;
     f.timed->StartRoutine(f.timed->AfterSeconds(0.5f));
     EXPECT_EQ(f.timed->events, std::vector<std::string>{"start"});  // runs up to its first wait at once
     f.world.time.timeScale = 0;
@@ -77,7 +77,7 @@ TEST(Routines, GameSecondsWaitForGameTimeAndFreezeAtScaleZero) {
 }
 
 TEST(Routines, RealSecondsIgnoreTimeScale) {
-    Fixture f;
+    RoutineFixture f;
     f.world.time.timeScale = 0;
     f.timed->StartRoutine(f.timed->AfterReal(0.25f));
     f.Frames(16);
@@ -85,7 +85,7 @@ TEST(Routines, RealSecondsIgnoreTimeScale) {
 }
 
 TEST(Routines, ZeroWaitStillLastsOneFrame) {
-    Fixture f;
+    RoutineFixture f;
     f.timed->StartRoutine(f.timed->AfterSeconds(0));
     EXPECT_EQ(f.timed->events.size(), 1u);
     f.Frames(1);
@@ -93,7 +93,7 @@ TEST(Routines, ZeroWaitStillLastsOneFrame) {
 }
 
 TEST(Routines, WaitUntilAndNestedRoutines) {
-    Fixture f;
+    RoutineFixture f;
     f.timed->StartRoutine(f.timed->UntilFlag());
     f.timed->StartRoutine(f.timed->Parent());
     f.Frames(3);
@@ -106,17 +106,17 @@ TEST(Routines, WaitUntilAndNestedRoutines) {
 TEST(Routines, StopWithOwnerDisabledDeactivatedOrDestroyed) {
     struct Case {
         const char* name;
-        std::function<void(Fixture&)> act;
+        std::function<void(RoutineFixture&)> act;
     };
     const Case cases[] = {
-        {"component disabled", [](Fixture& f) { f.timed->SetEnabled(false); }},
-        {"object deactivated", [](Fixture& f) { f.timed->gameObject().SetActive(false); }},
-        {"object destroyed", [](Fixture& f) { f.world.Destroy(&f.timed->gameObject()); }},
+        {"component disabled", [](RoutineFixture& f) { f.timed->SetEnabled(false); }},
+        {"object deactivated", [](RoutineFixture& f) { f.timed->gameObject().SetActive(false); }},
+        {"object destroyed", [](RoutineFixture& f) { f.world.Destroy(&f.timed->gameObject()); }},
         {"scene unloaded",
-         [](Fixture& f) { f.world.LoadSceneFile(kMinimalScene); }},
+         [](RoutineFixture& f) { f.world.LoadSceneFile(kMinimalScene); }},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        RoutineFixture f;
         platform::Ref<Timed> ref = f.timed;
         f.timed->StartRoutine(f.timed->AfterSeconds(0.1f));
         c.act(f);
@@ -135,7 +135,7 @@ TEST(Routines, StopWithOwnerDisabledDeactivatedOrDestroyed) {
 }
 
 TEST(Routines, ExceptionEndsOnlyThatRoutineAndIsLogged) {
-    Fixture f;
+    RoutineFixture f;
     platform::log::LogCapture log;
     f.timed->StartRoutine(f.timed->Throws());
     f.timed->StartRoutine(f.timed->AfterSeconds(0.05f));
@@ -145,7 +145,7 @@ TEST(Routines, ExceptionEndsOnlyThatRoutineAndIsLogged) {
 }
 
 TEST(Routines, RoutineStoppingItselfFinishesItsStepSafely) {
-    Fixture f;
+    RoutineFixture f;
     f.timed->StartRoutine(f.timed->StopsItself());
     f.Frames(5);
     EXPECT_EQ(f.timed->events, std::vector<std::string>{"after-stop"});
@@ -153,7 +153,7 @@ TEST(Routines, RoutineStoppingItselfFinishesItsStepSafely) {
 }
 
 TEST(Invoke, CallsRegisteredMethodAfterDelay) {
-    Fixture f;
+    RoutineFixture f;
     f.timed->Invoke("Ping", 0.5f);
     EXPECT_TRUE(f.timed->IsInvoking("Ping"));
     f.Frames(29);
@@ -164,7 +164,7 @@ TEST(Invoke, CallsRegisteredMethodAfterDelay) {
 }
 
 TEST(Invoke, RoutineMethodsStartAsRoutinesAndCancelWorks) {
-    Fixture f;
+    RoutineFixture f;
     platform::log::LogCapture log;
     f.timed->Invoke("AfterSeconds", 0);
     f.timed->Invoke("Ping", 0.1f);
@@ -177,7 +177,7 @@ TEST(Invoke, RoutineMethodsStartAsRoutinesAndCancelWorks) {
 }
 
 TEST(MainThreadQueue, PostedCallbacksRunAtTheNextFrame) {
-    Fixture f;
+    RoutineFixture f;
     int ran = 0;
     std::thread worker([&] { f.world.mainThread.Post([&] { ++ran; }); });
     worker.join();
@@ -193,11 +193,11 @@ TEST(FixedStep, RunsFiftyTimesPerGameSecondAndNotAtScaleZero) {
     };
     platform::World world;
     auto* c = world.CreateObject("C")->AddComponent<Counter>();
-    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    for (int i = 0; i < 60; ++i) world.Step(kRoutineFrame);
     EXPECT_NEAR(c->fixed, 50, 1);
     world.time.timeScale = 0;
     const int before = c->fixed;
-    for (int i = 0; i < 60; ++i) world.Step(kFrame);
+    for (int i = 0; i < 60; ++i) world.Step(kRoutineFrame);
     EXPECT_EQ(c->fixed, before);
 }
 

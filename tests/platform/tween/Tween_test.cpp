@@ -16,10 +16,10 @@ using namespace platform::tween;
 namespace {
 
 // A power of two, so sums of steps are exact and times land on pass ends.
-constexpr float kDt = 0.125f;
+constexpr float kTweenDt = 0.125f;
 
-void Advance(World& w, float seconds) {
-    for (int i = 0, n = static_cast<int>(std::lround(seconds / kDt)); i < n; ++i) w.Step(kDt);
+void TweenAdvance(World& w, float seconds) {
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / kTweenDt)); i < n; ++i) w.Step(kTweenDt);
 }
 
 class TweenTest : public ::testing::Test {
@@ -41,16 +41,16 @@ TEST_F(TweenTest, MoveIsHalfwayAtHalfTimeAndLandsExactlyAtTheEnd) {
                    .SetEase(Ease::Linear)
                    .OnUpdate([&] { ++updates; })
                    .OnComplete([&] { ++completed; });
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_NEAR(t().position().x, 0.65f, 1e-5f);
     EXPECT_NEAR(t().position().y, -2.55f, 1e-5f);
     EXPECT_TRUE(tw.IsActive());
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_EQ(t().position(), Vec3(0.3f, -7.1f, 9.7f));
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(updates, 8);
     EXPECT_FALSE(tw.IsActive());
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     EXPECT_EQ(completed, 1);
 }
 
@@ -75,9 +75,9 @@ TEST_F(TweenTest, ATweenMadeMidFrameEndsItsDurationLater) {
     float v = -1;
     auto* s = box->AddComponent<Starter>();
     s->value = &v;
-    Advance(world, 2 * kDt);
-    EXPECT_FLOAT_EQ(v, kDt / 0.5f);
-    Advance(world, 1.0f);
+    TweenAdvance(world, 2 * kTweenDt);
+    EXPECT_FLOAT_EQ(v, kTweenDt / 0.5f);
+    TweenAdvance(world, 1.0f);
     EXPECT_DOUBLE_EQ(s->endedAt - s->madeAt, 0.5);
 }
 
@@ -104,12 +104,12 @@ TEST_P(TweenLoops, PassesFollowTheLoopType) {
                    .OnComplete([&] { ++completes; });
     float now = 0;
     for (auto [time, expected] : c.samples) {
-        Advance(world, time - now);
+        TweenAdvance(world, time - now);
         now = time;
         EXPECT_NEAR(v, expected, 1e-5f) << "at " << time;
     }
     if (c.loops > 0) {
-        Advance(world, static_cast<float>(c.loops) - now + 2.0f);
+        TweenAdvance(world, static_cast<float>(c.loops) - now + 2.0f);
         EXPECT_FALSE(tw.IsActive());
         EXPECT_EQ(completes, 1);
         EXPECT_EQ(v, c.final);
@@ -136,21 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenTest, YoyoPlaysTheCurveBackwardsOnTheWayBack) {
     float v = 0;
     Tween::Value(world, 0, 1, 1.0f, [&](float x) { v = x; }).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     EXPECT_NEAR(v, 0.0625f, 1e-6f);
-    Advance(world, 1.0f);  // 0.25 s into the way back: the forward curve at 0.75
+    TweenAdvance(world, 1.0f);  // 0.25 s into the way back: the forward curve at 0.75
     EXPECT_NEAR(v, 0.5625f, 1e-6f);
 }
 
 TEST_F(TweenTest, DelayWaitsAndTheStartIsReadWhenItEnds) {
     t().SetLocalScale(Vec3(1));
     Tween::Scale(world, t(), Vec3(3), 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     EXPECT_EQ(t().localScale(), Vec3(1));
     t().SetLocalScale(Vec3(2));  // moved by something else during the delay
-    Advance(world, 0.25f + 0.5f);
+    TweenAdvance(world, 0.25f + 0.5f);
     EXPECT_NEAR(t().localScale().x, 2.5f, 1e-6f);
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_EQ(t().localScale(), Vec3(3));
 }
 
@@ -171,7 +171,7 @@ TEST_P(TweenValues, StartAndEnd) {
     GetParam().configure(tw);
     world.Step(0);  // a zero-length frame: the tween starts and writes progress 0
     EXPECT_FLOAT_EQ(x, GetParam().atStart);
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     EXPECT_FLOAT_EQ(x, GetParam().atEnd);
 }
 
@@ -209,12 +209,12 @@ TEST_P(TweenRotate, FollowsTheRotateMode) {
     auto forward = [&] {
         return c.local ? t().localRotation() * math::kForward : t().forward();
     };
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     const Vec3 half = forward();
     EXPECT_NEAR(half.x, c.halfwayForward.x, 1e-4f);
     EXPECT_NEAR(half.y, c.halfwayForward.y, 1e-4f);
     EXPECT_NEAR(half.z, c.halfwayForward.z, 1e-4f);
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     const Vec3 end = forward();
     EXPECT_NEAR(end.x, c.endForward.x, 1e-4f);
     EXPECT_NEAR(end.y, c.endForward.y, 1e-4f);
@@ -249,7 +249,7 @@ TEST_F(TweenTest, IncrementalRotationKeepsTurning) {
     Tween::Rotate(world, t(), {0, 90, 0}, 0.5f, RotateMode::LocalAxisAdd)
         .SetEase(Ease::Linear)
         .SetLoops(3, LoopType::Incremental);
-    Advance(world, 2.0f);
+    TweenAdvance(world, 2.0f);
     EXPECT_NEAR(t().forward().x, -1, 1e-4f);  // 270°
     EXPECT_NEAR(t().forward().z, 0, 1e-4f);
 }
@@ -260,9 +260,9 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     Tween::Move(world, t(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
     Tween::Scale(world, t(), Vec3(3), 1.0f).SetEase(Ease::Linear);
     Tween::Move(world, other->transform(), {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_EQ(Tween::Kill(world, *box), 2);
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     EXPECT_FLOAT_EQ(t().position().x, 2);
     EXPECT_FLOAT_EQ(t().localScale().x, 2);
     EXPECT_EQ(completes, 0);
@@ -278,7 +278,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndReportsIt) {
         .OnComplete([&] { ++completes; });
     float v = 0;
     Tween::Value(world, 0, 1, 1.0f, [&](float x) { v = x; }).SetId("pulse").SetLoops(-1, LoopType::Yoyo);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     EXPECT_EQ(Tween::Kill(world, t(), true), 1);
     EXPECT_FLOAT_EQ(t().position().x, 3);
     EXPECT_EQ(completes, 1);
@@ -286,7 +286,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndReportsIt) {
     // An endless tween completes the pass it is in.
     EXPECT_EQ(Tween::Kill(world, "pulse", true), 1);
     EXPECT_EQ(v, 1.0f);
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(v, 1.0f);
 }
@@ -294,7 +294,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndReportsIt) {
 TEST_F(TweenTest, ATweenStillInItsDelayCompletesFromTheCurrentValue) {
     t().SetPosition({1, 0, 0});
     Tween tw = Tween::Move(world, t(), {2, 0, 0}, 1.0f).SetRelative().SetDelay(5);
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     tw.Complete();
     EXPECT_FLOAT_EQ(t().position().x, 3);
 }
@@ -304,11 +304,11 @@ TEST_F(TweenTest, ScaledTweensStandStillAtTimeScaleZeroUnscaledOnesDoNot) {
     Tween::Value(world, 0, 1, 1.0f, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
     Tween::Value(world, 0, 1, 1.0f, [&](float v) { unscaled = v; }).SetEase(Ease::Linear).SetUnscaledTime();
     world.time.timeScale = 0;
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_FLOAT_EQ(unscaled, 0.5f);
     world.time.timeScale = 1;
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_FLOAT_EQ(scaled, 0.5f);
     EXPECT_EQ(unscaled, 1.0f);
 }
@@ -316,14 +316,14 @@ TEST_F(TweenTest, ScaledTweensStandStillAtTimeScaleZeroUnscaledOnesDoNot) {
 TEST_F(TweenTest, PauseHoldsAndPlayGoesOn) {
     float v = 0;
     Tween tw = Tween::Value(world, 0, 1, 1.0f, [&](float x) { v = x; }).SetEase(Ease::Linear);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     tw.Pause();
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     EXPECT_FLOAT_EQ(v, 0.25f);
     EXPECT_TRUE(tw.IsActive());
     EXPECT_FALSE(tw.IsPlaying());
     tw.Play();
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_FLOAT_EQ(v, 0.75f);
 }
 
@@ -335,11 +335,11 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensSilently) {
     GameObject* holder = world.CreateObject("Holder");
     Component* owner = holder->AddComponent<Component>();
     Tween fader = Tween::Fade(world, [] { return 1.0f; }, [&](float) { ++writes; }, 0, 1.0f).SetTarget(*owner);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     world.Destroy(box);
     world.Destroy(holder);
-    const int writesBefore = [&] { world.Step(kDt); return writes; }();  // destroys run at the frame's end
-    Advance(world, 1.0f);
+    const int writesBefore = [&] { world.Step(kTweenDt); return writes; }();  // destroys run at the frame's end
+    TweenAdvance(world, 1.0f);
     EXPECT_FALSE(mover.IsActive());
     EXPECT_FALSE(fader.IsActive());
     EXPECT_EQ(completes, 0);
@@ -357,11 +357,11 @@ TEST_F(TweenTest, APulseChainedThroughOnCompleteKeepsGoing) {
             .OnComplete([&, growing] { half(!growing); });
     };
     half(true);
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_EQ(width, 10.0f);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     EXPECT_FLOAT_EQ(width, 5.0f);
-    Advance(world, 0.25f + 0.25f);
+    TweenAdvance(world, 0.25f + 0.25f);
     EXPECT_FLOAT_EQ(width, 5.0f);
     EXPECT_EQ(halves, 3);
 }
@@ -373,7 +373,7 @@ TEST_F(TweenTest, UntiedTweensEndWithTheirSceneTiedOnesOnPersistentObjectsStay) 
     Tween kept = Tween::Move(world, t(), {1, 0, 0}, 10.0f);
     GameObject* scenery = world.CreateObject("Scenery");
     Tween gone = Tween::Move(world, scenery->transform(), {1, 0, 0}, 10.0f);
-    Advance(world, 0.25f);
+    TweenAdvance(world, 0.25f);
     ASSERT_TRUE(world.LoadSceneFile(std::string(NL_TEST_DATA_DIR) + "/scenes/minimal.json"));
     EXPECT_FALSE(untied.IsActive());
     EXPECT_TRUE(kept.IsActive());
@@ -383,29 +383,29 @@ TEST_F(TweenTest, UntiedTweensEndWithTheirSceneTiedOnesOnPersistentObjectsStay) 
 TEST_F(TweenTest, AThrowingCallbackIsLoggedAndEndsItsTween) {
     log::LogCapture logs;
     Tween tw = Tween::Value(world, 0, 1, 1.0f, nullptr).OnUpdate([] { throw NullReference("gone"); });
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_EQ(logs.Entries().size(), 1u);
 }
 
 // Bad numbers never reach a transform: a bad target makes no tween, a bad
 // duration or delay is repaired to 0, a getter giving NaN ends the tween.
-struct BadCase {
+struct TweenBadCase {
     const char* name;
     std::function<Tween(World&, Transform&)> make;
     bool runs;         // a tween came into being
     Vec3 afterOneFrame;
 };
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TweenBadCase& c, std::ostream* os) { *os << c.name; }
 
-class TweenBadInput : public TweenTest, public ::testing::WithParamInterface<BadCase> {};
+class TweenBadInput : public TweenTest, public ::testing::WithParamInterface<TweenBadCase> {};
 
 TEST_P(TweenBadInput, IsLoggedAndKeepsTheTransformSound) {
     log::LogCapture logs;
     t().SetPosition({1, 1, 1});
     Tween tw = GetParam().make(world, t());
     EXPECT_EQ(tw.IsActive(), GetParam().runs);
-    world.Step(kDt);
+    world.Step(kTweenDt);
     EXPECT_TRUE(math::IsFinite(t().position()));
     EXPECT_EQ(t().position(), GetParam().afterOneFrame);
     EXPECT_FALSE(tw.IsActive());
@@ -416,20 +416,20 @@ TEST_P(TweenBadInput, IsLoggedAndKeepsTheTransformSound) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TweenBadInput,
     ::testing::Values(
-        BadCase{"NaNDuration", [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, NAN); }, true,
+        TweenBadCase{"NaNDuration", [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, NAN); }, true,
                 {2, 2, 2}},
-        BadCase{"NegativeDuration", [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, -3); }, true,
+        TweenBadCase{"NegativeDuration", [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, -3); }, true,
                 {2, 2, 2}},
-        BadCase{"InfiniteDuration", [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, INFINITY); },
+        TweenBadCase{"InfiniteDuration", [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, INFINITY); },
                 true, {2, 2, 2}},
-        BadCase{"NaNTarget", [](World& w, Transform& t) { return Tween::Move(w, t, {NAN, 2, 2}, 1); }, false,
+        TweenBadCase{"NaNTarget", [](World& w, Transform& t) { return Tween::Move(w, t, {NAN, 2, 2}, 1); }, false,
                 {1, 1, 1}},
-        BadCase{"NaNRotation", [](World& w, Transform& t) { return Tween::Rotate(w, t, {0, NAN, 0}, 1); }, false,
+        TweenBadCase{"NaNRotation", [](World& w, Transform& t) { return Tween::Rotate(w, t, {0, NAN, 0}, 1); }, false,
                 {1, 1, 1}},
-        BadCase{"NaNDelay",
+        TweenBadCase{"NaNDelay",
                 [](World& w, Transform& t) { return Tween::Move(w, t, {2, 2, 2}, 0).SetDelay(NAN); }, true,
                 {2, 2, 2}},
-        BadCase{"NaNFromGetter",
+        TweenBadCase{"NaNFromGetter",
                 [](World& w, Transform& t) {
                     Ref<Transform> r(t);
                     return Tween::Vector(
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TweenTest, AnEndlessLoopOfZeroLengthPassesDoesNotHang) {
     int steps = 0;
     Tween::Value(world, 0, 1, 0, nullptr).SetLoops(-1).OnStepComplete([&] { ++steps; });
-    Advance(world, 0.5f);
+    TweenAdvance(world, 0.5f);
     EXPECT_EQ(steps, 4);
 }
 
@@ -451,7 +451,7 @@ TEST_F(TweenTest, FadeStaysWithinZeroAndOneForOvershootingCurves) {
         lo = std::min(lo, a);
         hi = std::max(hi, a);
     }, 0, 1.0f).SetEase(Ease::InOutBack);
-    Advance(world, 1.0f);
+    TweenAdvance(world, 1.0f);
     EXPECT_EQ(lo, 0.0f);
     EXPECT_EQ(hi, 1.0f);
 }

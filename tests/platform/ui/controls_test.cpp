@@ -23,11 +23,11 @@ namespace ui = platform::ui;
 
 namespace {
 
-const std::string kData = NL_TEST_DATA_DIR;
+const std::string kControlsData = NL_TEST_DATA_DIR;
 
 struct LoadedButtons {
     explicit LoadedButtons(World& world) : b(world) {
-        EXPECT_TRUE(world.LoadSceneFile(kData + "/ui/buttons.json"));
+        EXPECT_TRUE(world.LoadSceneFile(kControlsData + "/ui/buttons.json"));
         // The builder's own canvas went with the old scene; build on the loaded one.
         b.canvasObject = world.Find("Canvas");
         b.canvas = b.canvasObject->GetComponent<ui::Canvas>();
