@@ -138,6 +138,7 @@ void SceneFrames(benchmark::State& state, const std::string& name, int scene) {
     state.counters["logic_ms"] = step / n;
     state.counters["draw_ms"] = draw / n;
     state.counters["meshes"] = b.session->view().scene().stats().meshes;
+    state.counters["batches"] = b.session->view().scene().stats().batches;
     state.SetLabel(std::string(frontend::sdl::QualityName(quality)) + ", " +
                    (env ? "LP_NUM_THREADS=" + std::string(env) : std::string("driver threads")) + ", " +
                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

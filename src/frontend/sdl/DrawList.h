@@ -66,6 +66,9 @@ struct MeshItem {
     std::uint64_t poseStamp = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    // On a body (or under one): physics or the player's hands move it, so it
+    // is never merged with the still things around it.
+    bool movable = false;
     int stencil = 0;  // non-zero: written to the stencil buffer (outlines)
     // Skinned meshes: the joint matrices of this frame (Skinning.h); empty
     // for a rigid mesh.
@@ -96,6 +99,7 @@ struct LightInfo {
 
 // A lamp or a torch: lights what is near it, without shadows.
 struct LocalLight {
+    const void* id = nullptr;  // the light component, the same from frame to frame
     platform::Vec3 position{0, 0, 0};
     platform::Vec3 direction{0, 0, 1};  // spot: the way it shines
     platform::Vec3 color{1, 1, 1};      // already times the intensity

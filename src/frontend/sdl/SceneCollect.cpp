@@ -211,6 +211,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         if (!light->isActiveAndEnabled() || light->type == render::LightType::Directional) continue;
         if (!(light->range > 0) || !(light->intensity > 0)) continue;
         LocalLight l;
+        l.id = light;
         l.position = light->transform().position();
         l.direction = light->transform().forward();
         l.color = ToVec3(light->color) * light->intensity;
@@ -269,6 +270,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         item.poseStamp = r->transform().worldStamp();
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
+        item.movable = r->gameObject().GetComponentInParent<platform::Rigidbody>() != nullptr;
         out.meshes.push_back(std::move(item));
     }
 

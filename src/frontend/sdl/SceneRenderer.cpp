@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "frontend/sdl/DrawList.h"
 #include "frontend/sdl/SkinnedDraw.h"
+#include "frontend/sdl/StaticBatches.h"
 #include "platform/render/RenderAssets.h"
 #include "platform/scene/World.h"
 
@@ -309,9 +311,7 @@ bool BuildVariant(Program& p, const char* name, bool skinned, const char* vertex
 
 // Colours in scene files and materials are sRGB; lighting adds light, so it
 // works on linear values.
-platform::Vec3 Linear(const platform::Vec3& c) {
-    return glm::pow(glm::max(c, platform::Vec3(0)), platform::Vec3(2.2f));
-}
+platform::Vec3 Linear(const platform::Vec3& c) { return LinearColor(c); }
 platform::Vec4 Linear(const platform::Vec4& c) { return {Linear(platform::Vec3(c)), c.a}; }
 
 struct Pending {
@@ -323,6 +323,9 @@ struct Pending {
     std::size_t sub;
     const DrawMaterial* mat;
     float depth;
+    // A batch: the lamps its members picked for themselves.
+    const std::vector<const void*>* lamps = nullptr;
+    bool lampsByCamera = false;
 };
 
 struct SceneRenderer::Impl {
@@ -340,13 +343,10 @@ struct SceneRenderer::Impl {
     Framebuffer stillFbo;
     Texture stillMap;
     std::uint64_t stillSignature = 0;
-    struct CasterPose {
-        std::uint64_t stamp = 0;
-        std::uint64_t since = 0;  // the frame it last moved
-        std::uint64_t seen = 0;
-    };
-    std::unordered_map<const void*, CasterPose> casterPoses;
     std::vector<char> casterStill;  // per draw-list mesh, this frame
+    // Still small things merged per neighbourhood and look, and their GPU copies.
+    StaticBatches batches;
+    std::unordered_map<const void*, GpuMesh> batchMeshes;
     int shadowTaps = 1;
     int maxLocal = 4;
     float exposure = 1.0f;
@@ -372,6 +372,10 @@ struct SceneRenderer::Impl {
     std::vector<FlatVertex> flatVertices;
 
     GpuMesh* Mesh(const MeshItem& item);
+    GpuMesh* BatchMesh(StaticBatch& batch);
+    // `closed`: the orientation when known, else measured.
+    void Upload(GpuMesh& m, const std::vector<MeshVertex>& vertices,
+                const std::vector<std::vector<std::uint32_t>>& subs, std::optional<int> closed = {});
     void EnsureShadowMap(int size);
     // Draws the casters into the bound depth target: the still ones (`still`
     // true) or the moving ones.
@@ -442,56 +446,6 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
-namespace {
-
-// 1 when the triangles enclose a volume with every face wound outwards, -1
-// when every face is wound inwards (a model converted from a right-handed
-// file and mirrored back by its transform), 0 when they do not: each edge,
-// with vertices welded by position, must be crossed once each way. Only a
-// closed mesh may lose its far faces; a plane, a rug's fringe or a box
-// missing a side shows from behind.
-int ClosedOrientation(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices) {
-    if (indices.size() < 12) return 0;
-    auto key = [](const platform::Vec3& p) {
-        std::uint32_t b[3];
-        std::memcpy(b, &p.x, sizeof b);
-        return (std::uint64_t(b[0]) * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t(b[1]) * 0xC2B2AE3D27D4EB4Full) ^
-               (std::uint64_t(b[2]) * 0x165667B19E3779F9ull);
-    };
-    // Welded ids: equal positions, split only by normals or texture seams, are one corner.
-    std::unordered_map<std::uint64_t, std::vector<std::pair<platform::Vec3, std::uint32_t>>> byPosition;
-    std::vector<std::uint32_t> weld(vertices.size());
-    std::uint32_t next = 0;
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const platform::Vec3& p = vertices[i].position;
-        auto& bucket = byPosition[key(p)];
-        auto found = std::find_if(bucket.begin(), bucket.end(), [&](const auto& e) { return e.first == p; });
-        if (found == bucket.end()) {
-            bucket.emplace_back(p, next);
-            weld[i] = next++;
-        } else {
-            weld[i] = found->second;
-        }
-    }
-    std::unordered_map<std::uint64_t, int> edges;  // directed edge -> uses one way minus uses the other
-    double volume = 0;
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const std::uint32_t v[3] = {weld[indices[t]], weld[indices[t + 1]], weld[indices[t + 2]]};
-        if (v[0] == v[1] || v[1] == v[2] || v[0] == v[2]) continue;
-        for (int e = 0; e < 3; ++e) {
-            const std::uint32_t a = v[e], b = v[(e + 1) % 3];
-            edges[std::uint64_t(std::min(a, b)) << 32 | std::max(a, b)] += a < b ? 1 : -1;
-        }
-        const glm::dvec3 a(vertices[indices[t]].position), b(vertices[indices[t + 1]].position),
-            c(vertices[indices[t + 2]].position);
-        volume += glm::dot(a, glm::cross(b, c));
-    }
-    if (volume == 0 || !std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 0; })) return 0;
-    return volume > 0 ? 1 : -1;
-}
-
-}  // namespace
-
 GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
     if (!item.meshKey || !item.fill) return nullptr;
     auto [it, fresh] = meshes.try_emplace(item.meshKey);
@@ -505,6 +459,26 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
     scratchIndices.clear();
     item.fill(scratchVertices, scratchIndices);
     m.version = item.meshVersion;
+    Upload(m, scratchVertices, scratchIndices);
+    return m.submeshes.empty() ? nullptr : &m;
+}
+
+GpuMesh* SceneRenderer::Impl::BatchMesh(StaticBatch& batch) {
+    GpuMesh& m = batchMeshes[&batch];
+    m.lastUsed = frame;
+    if (m.version != batch.version) {
+        scratchIndices.assign(1, batch.indices);
+        Upload(m, batch.vertices, scratchIndices, batch.closed);
+        m.version = batch.version;
+        // The GPU holds them now; a batch is merged again from its members.
+        std::vector<MeshVertex>().swap(batch.vertices);
+        std::vector<std::uint32_t>().swap(batch.indices);
+    }
+    return m.submeshes.empty() ? nullptr : &m;
+}
+
+void SceneRenderer::Impl::Upload(GpuMesh& m, const std::vector<MeshVertex>& vertices,
+                                 const std::vector<std::vector<std::uint32_t>>& subs, std::optional<int> closed) {
     m.submeshes.clear();
     if (!m.vao) {
         m.vao = MakeVertexArray();
@@ -534,8 +508,8 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo.get());
     }
     std::vector<std::uint32_t> all;
-    const auto count = static_cast<std::uint32_t>(scratchVertices.size());
-    for (const auto& sub : scratchIndices) {
+    const auto count = static_cast<std::uint32_t>(vertices.size());
+    for (const auto& sub : subs) {
         const auto first = static_cast<std::uint32_t>(all.size());
         // Indices past the vertex list would read out of bounds on the GPU.
         for (std::size_t i = 0; i + 2 < sub.size(); i += 3)
@@ -543,14 +517,14 @@ GpuMesh* SceneRenderer::Impl::Mesh(const MeshItem& item) {
                 all.insert(all.end(), {sub[i], sub[i + 1], sub[i + 2]});
         m.submeshes.emplace_back(first, static_cast<std::uint32_t>(all.size()) - first);
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchVertices.size() * sizeof(MeshVertex)),
-                 scratchVertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
-                 all.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
-    m.closed = static_cast<std::int8_t>(ClosedOrientation(scratchVertices, all));
+    m.closed = static_cast<std::int8_t>(closed ? *closed : ClosedOrientation(vertices, all));
+    m.facing = static_cast<std::int8_t>(closed ? 1 : NormalWinding(vertices, all));
     if (all.empty()) m.submeshes.clear();
-    return m.submeshes.empty() ? nullptr : &m;
 }
 
 namespace {
@@ -659,7 +633,7 @@ void SceneRenderer::Impl::DrawCasters(const platform::Mat4& lightViewProj, float
     Program* current = nullptr;
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshItem& item = list.meshes[i];
-        if (!item.castShadows || bool(casterStill[i]) != still) continue;
+        if (!item.castShadows || bool(casterStill[i]) != still || batches.AllBatched(i)) continue;
         bool opaque = false;
         for (const auto& m : item.materials)
             opaque |= !m.transparent && m.pass == DrawMaterial::Pass::Surface;
@@ -684,10 +658,32 @@ void SceneRenderer::Impl::DrawCasters(const platform::Mat4& lightViewProj, float
         caster.Set("uModel", item.model);
         if (!item.joints.empty()) SetJoints(caster, item.joints);
         glBindVertexArray(mesh->vao.get());
-        for (const auto& [first, count] : mesh->submeshes)
+        for (std::size_t s = 0; s < mesh->submeshes.size(); ++s) {
+            if (batches.Batched(i, s)) continue;  // drawn with its batch below
+            const auto& [first, count] = mesh->submeshes[s];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+        }
         ++stats.shadowCasters;
+    }
+    // Batches hold only still things.
+    if (still) {
+        depth.Use();
+        depth.Set("uModel", platform::Mat4(1));
+        for (StaticBatch* batch : batches.live()) {
+            const MeshItem& item = batch->item;
+            if (!item.castShadows) continue;
+            const platform::Vec4 clip = lightViewProj * platform::Vec4(item.boundsCenter, 1);
+            const float r = item.boundsRadius / radius;
+            if (std::abs(clip.x) > 1 + r || std::abs(clip.y) > 1 + r || clip.z > 1 + r) continue;
+            GpuMesh* mesh = BatchMesh(*batch);
+            if (!mesh) continue;
+            glBindVertexArray(mesh->vao.get());
+            const auto& [first, count] = mesh->submeshes[0];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
+            ++stats.shadowCasters;
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -800,10 +796,16 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     std::vector<std::pair<float, int>> candidates;
     platform::Vec3 lightPos[kMaxLocalLights], lightDir[kMaxLocalLights], lightColor[kMaxLocalLights],
         lightShape[kMaxLocalLights];
-    auto pickLights = [&](const platform::Vec3& centre, float radius) {
+    std::unordered_map<const void*, int> lightIndex;
+    for (std::size_t i = 0; i < list.localLights.size(); ++i) lightIndex[list.localLights[i].id] = int(i);
+    auto pickLights = [&](const platform::Vec3& centre, float radius, const std::vector<const void*>* lamps,
+                          bool byCamera) {
         candidates.clear();
         for (std::size_t i = 0; i < list.localLights.size(); ++i) {
             const LocalLight& l = list.localLights[i];
+            // A batch's lamps are those its members picked for themselves;
+            // only spots are picked for the batch as a whole.
+            if (lamps && l.cosOuter < -1) continue;
             const float d = glm::length(l.position - centre);
             if (radius > 0 && d > l.range + radius) continue;
             // A floor or a long wall is touched by many lamps; the ones near the
@@ -813,6 +815,13 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
             const float rank = (spot ? -1e6f : 0.0f) + (radius > 3 ? glm::length(l.position - list.camera.position) : d);
             candidates.emplace_back(rank, int(i));
         }
+        if (lamps)
+            for (std::size_t k = 0; k < lamps->size(); ++k)
+                if (auto found = lightIndex.find((*lamps)[k]); found != lightIndex.end()) {
+                    const LocalLight& l = list.localLights[std::size_t(found->second)];
+                    const float rank = byCamera ? glm::length(l.position - list.camera.position) : float(k);
+                    candidates.emplace_back(rank, found->second);
+                }
         const std::size_t n = std::min<std::size_t>(candidates.size(), std::size_t(std::min(maxLocal, kMaxLocalLights)));
         std::partial_sort(candidates.begin(), candidates.begin() + std::ptrdiff_t(n), candidates.end());
         picked.clear();
@@ -849,22 +858,25 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
     // Back faces of closed solids are skipped: half of their triangles, never
     // seen, no longer cost a software rasteriser their pixels' depth tests.
     // A mirrored model, or one wound inwards, faces the other way round.
-    int cullState = -1;  // 0: both sides, 1: front is clockwise, 2: front is counter-clockwise
+    // Both sides drawn or not, the front face follows the mesh's winding, so
+    // a face lit from a lamp turns the normal the same way whatever was drawn before.
+    int cullState = -1;  // bit 0: culled; bit 1: front is counter-clockwise
     auto cullFor = [&](const Pending& pending, bool allowed) {
-        int want = 0;
-        if (allowed && pending.mesh->closed) {
-            const bool mirrored = glm::determinant(glm::mat3(pending.item->model)) < 0;
-            want = (pending.mesh->closed > 0) != mirrored ? 1 : 2;
-        }
+        const bool mirrored = glm::determinant(glm::mat3(pending.item->model)) < 0;
+        const bool inwards = pending.mesh->closed ? pending.mesh->closed < 0 : pending.mesh->facing < 0;
+        const bool cull = allowed && pending.mesh->closed != 0;
+        const int want = (cull ? 1 : 0) | (inwards != mirrored ? 2 : 0);
         if (want == cullState) return;
-        cullState = want;
-        if (want == 0) {
-            glDisable(GL_CULL_FACE);
-            return;
+        if (cullState < 0 || (want & 1) != (cullState & 1)) {
+            if (cull) {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
         }
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(want == 1 ? GL_CW : GL_CCW);
+        if (cullState < 0 || (want & 2) != (cullState & 2)) glFrontFace(want & 2 ? GL_CCW : GL_CW);
+        cullState = want;
     };
     std::vector<Pending> transparent;
     auto draw = [&](const Pending& pending) {
@@ -879,7 +891,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         if (m.texture) features |= kTexture;
         if (!item.joints.empty()) features |= kSkinned;
         picked.clear();
-        if (!(features & kUnlit)) pickLights(pending.centre, pending.radius);
+        if (!(features & kUnlit)) pickLights(pending.centre, pending.radius, pending.lamps, pending.lampsByCamera);
         // Shaders come for 0, 1, 2, 4 or 8 lamps; the unused places hold dark lamps.
         int slots = 0;
         for (int n : {1, 2, 4, 8})
@@ -932,7 +944,9 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
             if (glm::dot(platform::Vec3(pl), c) + pl.w < -r * glm::length(platform::Vec3(pl))) return false;
         return true;
     };
-    for (const MeshItem& item : list.meshes) {
+    for (std::size_t index = 0; index < list.meshes.size(); ++index) {
+        const MeshItem& item = list.meshes[index];
+        if (batches.AllBatched(index)) continue;
         platform::Vec3 centre;
         float radius;
         if (!visible(item, centre, radius)) continue;
@@ -941,6 +955,7 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         const float distance = glm::length(platform::Vec3(item.model[3]) - list.camera.position);
         const std::size_t passes = std::max(mesh->submeshes.size(), item.materials.size());
         for (std::size_t i = 0; i < passes; ++i) {
+            if (batches.Batched(index, i)) continue;
             const std::size_t s = std::min(i, mesh->submeshes.size() - 1);
             const DrawMaterial& m = item.materials.empty()          ? kDefault
                                     : i < item.materials.size() ? item.materials[i]
@@ -952,6 +967,27 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
             auto& queue = m.transparent || m.color.a < 0.999f ? transparent : opaque;
             queue.push_back({&item, centre, radius, mesh, s, &m, distance});
         }
+    }
+    for (StaticBatch* batch : batches.live()) {
+        const MeshItem& item = batch->item;
+        const platform::Vec3 c = item.boundsCenter, e = item.boundsExtents;
+        // Out of sight when its box lies wholly behind one of the planes.
+        bool seen = true;
+        for (const auto& pl : planes)
+            if (glm::dot(platform::Vec3(pl), c) + pl.w <
+                -(std::abs(pl.x) * e.x + std::abs(pl.y) * e.y + std::abs(pl.z) * e.z)) {
+                seen = false;
+                break;
+            }
+        if (!seen) continue;
+        GpuMesh* mesh = BatchMesh(*batch);
+        if (!mesh) continue;
+        // Sorted by the box's nearest point: a batch the camera stands in goes first.
+        const platform::Vec3 nearest = glm::clamp(list.camera.position, c - e, c + e);
+        const float distance = glm::length(nearest - list.camera.position);
+        opaque.push_back(
+            {&item, c, item.boundsRadius, mesh, 0, &item.materials[0], distance, &batch->lamps, batch->cameraRanked});
+        ++stats.batches;
     }
     // Near to far, so hidden surfaces fail the depth test before they are shaded.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
@@ -1133,8 +1169,8 @@ void SceneRenderer::Impl::CollectGarbage() {
     // Meshes unused for a few seconds (their objects are gone) leave the GPU.
     for (auto it = meshes.begin(); it != meshes.end();)
         it = frame - it->second.lastUsed > 300 ? meshes.erase(it) : std::next(it);
-    for (auto it = casterPoses.begin(); it != casterPoses.end();)
-        it = frame - it->second.seen > 300 ? casterPoses.erase(it) : std::next(it);
+    for (auto it = batchMeshes.begin(); it != batchMeshes.end();)
+        it = frame - it->second.lastUsed > 300 ? batchMeshes.erase(it) : std::next(it);
 }
 
 void SceneRenderer::SetQuality(const QualitySettings& q) {
@@ -1165,6 +1201,7 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     I.textures.SetAssets(&platform::render::RenderAssets::Of(world));
     I.list = {};
     CollectScene(world, I.textures, I.list);
+    I.batches.Update(I.list, I.frame, I.maxLocal);
     camera_ = I.list.camera;
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
     const platform::Mat4 viewProj = camera_.Projection(aspect) * camera_.View();
@@ -1176,19 +1213,11 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     const bool shadowsOn = shadows && I.list.haveLight && I.list.light.shadows && I.list.light.shadowStrength > 0;
     if (shadowsOn) {
         I.EnsureShadowMap(std::max(256, shadowMapSize));
-        // Still casters: a pose unchanged for half a second, and no skin.
+        // Still casters: pose, mesh and materials unchanged for half a second, and no skin.
         I.casterStill.assign(I.list.meshes.size(), 0);
         for (std::size_t i = 0; i < I.list.meshes.size(); ++i) {
             const MeshItem& item = I.list.meshes[i];
-            if (!item.castShadows) continue;
-            auto [it, fresh] = I.casterPoses.try_emplace(item.renderer);
-            Impl::CasterPose& pose = it->second;
-            if (fresh || pose.stamp != item.poseStamp) {
-                pose.stamp = item.poseStamp;
-                pose.since = I.frame;
-            }
-            pose.seen = I.frame;
-            I.casterStill[i] = item.joints.empty() && I.frame - pose.since >= 30;
+            I.casterStill[i] = item.castShadows && item.joints.empty() && I.batches.Still(i);
         }
         const platform::Vec3 dir = glm::normalize(I.list.light.direction);
         float texel = 0, depthRange = 0, half = 0;

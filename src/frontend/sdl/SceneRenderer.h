@@ -30,6 +30,8 @@ struct GpuMesh {
     // A closed solid's far faces are never seen: 1 wound outwards, -1
     // inwards, 0 open (both sides show).
     std::int8_t closed = 0;
+    // Which way an open mesh's front faces are wound: 1 along its normals, -1 against.
+    std::int8_t facing = 1;
     std::weak_ptr<const void> owner;
 };
 
@@ -49,6 +51,7 @@ struct CameraView {
 struct FrameStats {
     int meshes = 0;      // draw calls of the main pass
     int shadowCasters = 0;
+    int batches = 0;     // of the draw calls, those that draw merged still things
     int shadowRedraws = 0;  // times the still casters' map was drawn again
     int lines = 0;
     int particles = 0;
