@@ -2,6 +2,7 @@
 
 #include "core/FadeController.h"
 #include "night/NewModeManager.h"
+#include "night/NightSwitches.h"
 #include "platform/app/Log.h"
 #include "platform/data/Registry.h"
 #include "story/GameManager.h"
@@ -20,13 +21,8 @@ NL_REGISTER_COMPONENT(CutsceneController) {
     t.Method("DirectGameplayAfterTime", &CutsceneController::DirectGameplayAfterTime);
 }
 
-namespace {
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-}  // namespace
+// Unwired scene objects are skipped.
+using night::SetShown;
 
 void CutsceneController::Start() {
     SetShown(fadePanel, true);

@@ -11,6 +11,7 @@
 #include "menu/DynamicTextController.h"
 #include "menu/MenuManager.h"
 #include "night/FollowPlayerRoot.h"
+#include "night/NightSwitches.h"
 #include "platform/app/Log.h"
 #include "platform/camera/CameraNoise.h"
 #include "platform/data/Registry.h"
@@ -105,15 +106,9 @@ namespace {
 
 // Scene wiring that was left empty is skipped rather than stopping the rest
 // of an operation half-way: a missing sound must never cost the player the
-// coins of a completed level.
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* o = object.get()) o->SetActive(shown);
-}
-
-template <class C>
-void SetShown(const platform::Ref<C>& component, bool shown) {
-    if (C* c = component.get()) c->gameObject().SetActive(shown);
-}
+// coins of a completed level. SetShown is the night's own, which skips the
+// same way.
+using night::SetShown;
 
 void Play(const platform::Ref<platform::audio::AudioSource>& source) {
     if (platform::audio::AudioSource* s = source.get()) s->Play();
