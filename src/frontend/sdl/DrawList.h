@@ -5,11 +5,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
 
 #include "frontend/sdl/SceneRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneComponents.h"
 
 namespace frontend::sdl {
 
@@ -126,7 +132,22 @@ struct DrawList {
 
 class TextureCache;
 
+// The components a frame is built from, kept between frames until the scene's
+// tree changes: walking every object for each kind every frame cost more than
+// the rest of the collecting.
+struct SceneLookups {
+    platform::SceneComponents<platform::render::RenderSettings> settings;
+    platform::SceneComponents<platform::render::Light> lights;
+    platform::SceneComponents<platform::render::Renderer> renderers;
+    platform::SceneComponents<platform::render::ParticleSystem> particles;
+    // Whether a renderer has a body on it or above it (MeshItem::movable),
+    // kept until the tree changes (a body added or a new parent changes it).
+    std::unordered_map<const void*, bool> movable;
+    const platform::World* movableWorld = nullptr;
+    std::uint64_t movableVersion = 0;
+};
+
 // Builds the list from the World's components (SceneCollect.cpp).
-void CollectScene(platform::World& world, TextureCache& textures, DrawList& out);
+void CollectScene(platform::World& world, TextureCache& textures, SceneLookups& lookups, DrawList& out);
 
 }  // namespace frontend::sdl

@@ -29,10 +29,10 @@ bool TouchFieldAt(platform::World& world, const platform::Vec2& p) {
     return false;
 }
 
-bool AnyTouchFieldShown(platform::World& world) {
-    for (auto* field : world.FindObjectsOfType<platform::ui::TouchField>())
-        if (field->isActiveAndEnabled()) return true;
-    return false;
+bool AnyTouchFieldShown(platform::World& world, platform::SceneComponents<platform::ui::TouchField>& fields) {
+    bool shown = false;
+    fields.ForEachActive(world, [&](platform::ui::TouchField& field) { shown |= field.isActiveAndEnabled(); });
+    return shown;
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ void GameSession::Frame(float dt) {
     // The step the game will take, as World::Step works it out: the turn of
     // a look drag is drag x touch speed x this.
     const float gameStep = std::min(dt, world_.time.maximumDeltaTime) * std::max(0.0f, world_.time.timeScale);
-    mapper_.SetLookAllowed(gameStep > 0 && AnyTouchFieldShown(world_));
+    mapper_.SetLookAllowed(gameStep > 0 && AnyTouchFieldShown(world_, touchFields_));
     mapper_.Tick(gameStep, LookCentre(), scratch_);
     for (const auto& c : scratch_) Give(c);
     // Captured while looking, free in menus and panels.

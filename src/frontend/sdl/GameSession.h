@@ -11,6 +11,8 @@
 #include "frontend/sdl/InputMapper.h"
 #include "frontend/sdl/RenderQuality.h"
 #include "frontend/sdl/Screenshot.h"
+#include "platform/scene/SceneComponents.h"
+#include "platform/ui/TouchField.h"
 
 namespace platform {
 class World;
@@ -76,6 +78,7 @@ private:
     double stepMs_ = 0, drawMs_ = 0;
     std::optional<Quality> qualityOverride_;
     std::optional<std::string> savedQuality_;  // the save's value last applied
+    platform::SceneComponents<platform::ui::TouchField> touchFields_;  // kept until the tree changes
 };
 
 }  // namespace frontend::sdl

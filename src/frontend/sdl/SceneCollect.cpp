@@ -170,7 +170,7 @@ GLenum DepthFuncFromZTest(int code) {
     return code >= 1 && code <= 8 ? kFuncs[code] : GL_LEQUAL;
 }
 
-void CollectScene(platform::World& world, TextureCache& textures, DrawList& out) {
+void CollectScene(platform::World& world, TextureCache& textures, SceneLookups& lookups, DrawList& out) {
     // Camera: the main camera's final pose (the brain wrote blends and shake into it).
     if (auto* cam = platform::camera::Camera::Main(world)) {
         const auto pose = cam->pose();
@@ -182,10 +182,18 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         out.camera.background = ToVec4(cam->backgroundColor);
         KeepViewInside(world, out.camera);
     }
-    const auto& settings = render::RenderSettings::Active(world);
+    // The first enabled settings, else the defaults; any settings' presence
+    // (enabled or not) puts the sky colour over the camera's own background.
+    static const render::RenderSettings kDefaults;
+    const render::RenderSettings* active = nullptr;
+    bool anySettings = false;
+    lookups.settings.ForEachActive(world, [&](render::RenderSettings& s) {
+        anySettings = true;
+        if (!active && s.enabled()) active = &s;
+    });
+    const auto& settings = active ? *active : kDefaults;
     out.ambient = ToVec3(settings.ambientLight);
-    // The scene's sky colour wins over the camera's own background.
-    if (world.FindObjectOfType<render::RenderSettings>()) out.camera.background = ToVec4(settings.skyColor);
+    if (anySettings) out.camera.background = ToVec4(settings.skyColor);
     if (settings.fog) {
         out.fogColor = ToVec3(settings.fogColor);
         // Linear fog is shown as the squared exponential that is half-way at its midpoint.
@@ -195,7 +203,8 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
     }
 
     // The brightest enabled directional light is the sun (or the moon).
-    for (auto* light : world.FindObjectsOfType<render::Light>()) {
+    const std::vector<render::Light*> lights = lookups.lights.Active(world);
+    for (auto* light : lights) {
         if (!light->isActiveAndEnabled() || light->type != render::LightType::Directional) continue;
         if (out.haveLight && light->intensity <= out.light.intensity) continue;
         out.haveLight = true;
@@ -207,7 +216,7 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
     }
 
     // Point and spot lights (lamps, the night's torch, a flame); each draw picks those that reach it.
-    for (auto* light : world.FindObjectsOfType<render::Light>()) {
+    for (auto* light : lights) {
         if (!light->isActiveAndEnabled() || light->type == render::LightType::Directional) continue;
         if (!(light->range > 0) || !(light->intensity > 0)) continue;
         LocalLight l;
@@ -224,7 +233,12 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         out.localLights.push_back(l);
     }
 
-    for (auto* r : world.FindObjectsOfType<render::Renderer>()) {
+    if (lookups.movableWorld != &world || lookups.movableVersion != world.structureVersion()) {
+        lookups.movable.clear();
+        lookups.movableWorld = &world;
+        lookups.movableVersion = world.structureVersion();
+    }
+    for (auto* r : lookups.renderers.Active(world)) {
         if (!r->isVisible()) continue;
         if (auto* line = dynamic_cast<render::LineRenderer*>(r)) {
             if (!line->drawsSomething()) continue;
@@ -270,11 +284,13 @@ void CollectScene(platform::World& world, TextureCache& textures, DrawList& out)
         item.poseStamp = r->transform().worldStamp();
         item.castShadows = r->castShadows;
         item.receiveShadows = r->receiveShadows;
-        item.movable = r->gameObject().GetComponentInParent<platform::Rigidbody>() != nullptr;
+        auto [movable, fresh] = lookups.movable.try_emplace(r);
+        if (fresh) movable->second = r->gameObject().GetComponentInParent<platform::Rigidbody>() != nullptr;
+        item.movable = movable->second;
         out.meshes.push_back(std::move(item));
     }
 
-    for (auto* ps : world.FindObjectsOfType<render::ParticleSystem>())
+    for (auto* ps : lookups.particles.Active(world))
         if (ps->isActiveAndEnabled()) Scatter(*ps, out.particles);
 }
 

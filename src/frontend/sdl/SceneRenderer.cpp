@@ -37,6 +37,7 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+uniform float uShadowBias;
 uniform vec2 uTiling;
 uniform vec2 uOffset;
 uniform vec3 uLightDir;
@@ -48,7 +49,7 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLight;
+out vec3 vLight;
 out vec3 vAmbient;
 out vec3 vSun;
 invariant gl_Position;
@@ -74,7 +75,14 @@ void main() {
     // that, not a large depth bias, keeps lit faces free of acne, so the bias
     // can stay small enough that thin slabs (the ceiling over a wall's top)
     // still shadow what is right under them.
-    vLight = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    // The light's projection is orthographic (w is 1), so the map's texel and
+    // depth, bias taken off, are linear across a face: worked out here, not per pixel.
+    vec3 light = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    vLight = vec3(light.xy, light.z - uShadowBias);
+#if !SHADOWS
+    // Nothing shades the sun: one sum instead of two to carry to each pixel.
+    vAmbient += vSun;
+#endif
     gl_Position = clip;
 }
 )";
@@ -84,7 +92,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLight;
+in vec3 vLight;
 in vec3 vAmbient;
 in vec3 vSun;
 uniform vec4 uColor;
@@ -93,7 +101,6 @@ uniform vec3 uEmission;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform float uShadowBias;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -108,8 +115,8 @@ out vec4 fragColor;
 
 #if SHADOWS
 float Shadow() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    float z = p.z - uShadowBias;
+    vec3 p = vLight;
+    float z = p.z;
 #if SHADOW_TAPS > 1
     // Four filtered compares a texel apart: a 3 x 3 texel soft edge.
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z))
@@ -136,7 +143,7 @@ void main() {
 #if SHADOWS
     vec3 lit = vAmbient + vSun * Shadow();
 #else
-    vec3 lit = vAmbient + vSun;
+    vec3 lit = vAmbient;  // the sun already added in
 #endif
 #if LOCAL > 0
     vec3 n = normalize(vNormal);
@@ -147,9 +154,13 @@ void main() {
         float dist = length(toLight);
         vec3 l = toLight / max(dist, 1e-4);
         float fall = clamp(1.0 - dist * uLocalShape[i].x, 0.0, 1.0);
+#if SPOTS
         // A spot's cone as a ramp from its outer to its inner edge; a point light has a ramp that is always 1.
         float cone = clamp(dot(-l, uLocalDir[i]) * uLocalShape[i].y + uLocalShape[i].z, 0.0, 1.0);
         lit += uLocalColor[i] * (max(dot(n, l), 0.0) * fall * fall * cone * cone);
+#else
+        lit += uLocalColor[i] * (max(dot(n, l), 0.0) * fall * fall);
+#endif
     }
 #endif
     vec3 color = base.rgb * lit + uEmission;
@@ -297,9 +308,10 @@ platform::Mat4 CameraView::Projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
-enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8, kSkinned = 16 };
+// kSpots: one of the lamps is a spot; lamps that are all point lights skip the cone.
+enum LitFeature { kShadows = 1, kFog = 2, kTexture = 4, kUnlit = 8, kSkinned = 16, kSpots = 32 };
 // The number of lamps a variant adds up sits above the feature bits.
-constexpr int kLocalShift = 5;
+constexpr int kLocalShift = 6;
 
 // Builds a vertex shader body (kDepthVertex, kOutlineVertex) as its rigid or
 // skinned variant.
@@ -366,6 +378,7 @@ struct SceneRenderer::Impl {
     std::unordered_map<const void*, GpuMesh> meshes;
     std::uint64_t frame = 0;
     TextureCache textures;
+    SceneLookups lookups;
     DrawList list;
     std::vector<MeshVertex> scratchVertices;
     std::vector<std::vector<std::uint32_t>> scratchIndices;
@@ -404,6 +417,7 @@ Program* SceneRenderer::Impl::Lit(int f) {
     defines += std::string("#define FOG ") + (f & kFog ? "1" : "0") + "\n";
     defines += std::string("#define TEXTURE ") + (f & kTexture ? "1" : "0") + "\n";
     defines += std::string("#define UNLIT ") + (f & kUnlit ? "1" : "0") + "\n";
+    defines += std::string("#define SPOTS ") + (f & kSpots ? "1" : "0") + "\n";
     defines += "#define LOCAL " + std::to_string(f >> kLocalShift) + "\n";
     defines += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
     defines += "#define MAX_LOCAL " + std::to_string(kMaxLocalLights) + "\n";
@@ -897,6 +911,8 @@ void SceneRenderer::Impl::DrawMeshes(const platform::Mat4& viewProj, const Shado
         for (int n : {1, 2, 4, 8})
             if (slots < int(picked.size())) slots = n;
         features |= slots << kLocalShift;
+        for (int i : picked)
+            if (list.localLights[std::size_t(i)].cosOuter >= -1) features |= kSpots;
         Program* p = use(features);
         if (!p) return;
         // Glass and other see-through things show their far side too.
@@ -1200,7 +1216,7 @@ void SceneRenderer::Draw(platform::World& world, int width, int height) {
     I.textures.SetAssetsDir(world.assetsDir());
     I.textures.SetAssets(&platform::render::RenderAssets::Of(world));
     I.list = {};
-    CollectScene(world, I.textures, I.list);
+    CollectScene(world, I.textures, I.lookups, I.list);
     I.batches.Update(I.list, I.frame, I.maxLocal);
     camera_ = I.list.camera;
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;

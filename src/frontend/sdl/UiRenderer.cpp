@@ -158,7 +158,7 @@ void UiRenderer::Draw(platform::World& world, Batch2D& batch, int width, int hei
         platform::ui::Canvas* canvas;
     };
     std::vector<Layer> layers;
-    for (auto* canvas : world.FindObjectsOfType<platform::ui::Canvas>()) {
+    for (auto* canvas : canvases_.Active(world)) {
         if (!canvas->isActiveAndEnabled()) continue;
         if (!canvas->isRootCanvas() && !canvas->overrideSorting) continue;
         layers.push_back({canvas->EffectiveSortingOrder(), layers.size(), canvas});

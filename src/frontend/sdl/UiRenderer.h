@@ -9,6 +9,8 @@
 #include "frontend/sdl/Batch2D.h"
 #include "frontend/sdl/TextureCache.h"
 #include "platform/math/Ray.h"
+#include "platform/scene/SceneComponents.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 class World;
@@ -38,6 +40,8 @@ private:
     void DrawAds(platform::World& world, Batch2D& batch, int width, int height);
 
     TextureCache sprites_;
+    // Kept until the scene's tree changes: a walk of every object each frame cost more than drawing.
+    platform::SceneComponents<platform::ui::Canvas> canvases_;
     AdOverlayHits adHits_;
     int textsDrawn_ = 0;
     std::vector<platform::GameObject*> overlays_;  // open dropdown lists, drawn last
