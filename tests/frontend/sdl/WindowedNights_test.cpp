@@ -40,12 +40,7 @@ constexpr int kWindowedNightsW = 640, kWindowedNightsH = 360;
 class WindowedNight : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowedNight, IsWonWithTheKeyboardAndMouse) {
-    // Each night is minutes of software-drawn play; on a two-core machine the
-    // three of them beside the rest of the suite run into the test time-out,
-    // so they run when asked for (night 0 in a window runs always).
     const char* shotsDir = std::getenv("NL_SHOTS_DIR");
-    if (!shotsDir && !std::getenv("NL_LONG_WINDOW_TESTS"))
-        GTEST_SKIP() << "set NL_LONG_WINDOW_TESTS=1 (or NL_SHOTS_DIR) to play nights 1-3 in a window";
     NL_NEED_DISPLAY();
     const int night = GetParam();
     const testsupport::TempFolder dir;
