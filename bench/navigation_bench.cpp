@@ -9,15 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include "core/GameState.h"
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
 #include "story/GameManager.h"
+
+#include "support/DetourReference.h"
 
 #include "BenchGame.h"
 #include "BenchHouse.h"
@@ -92,37 +91,6 @@ std::vector<std::pair<Vec3, Vec3>> RoomPairs() {
     return pairs;
 }
 
-// Detour's calls as we make them, on the same tile data: nearest polygons,
-// the polygon path, its corners.
-struct RawDetour {
-    dtNavMesh* nav = dtAllocNavMesh();
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    dtQueryFilter filter;
-
-    explicit RawDetour(const std::vector<unsigned char>& tile) {
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
-        std::copy(tile.begin(), tile.end(), data);
-        nav->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA);
-        query->init(nav, 2048);
-    }
-    ~RawDetour() {
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(nav);
-    }
-    int Path(const Vec3& from, const Vec3& to) {
-        const float ext[3] = {1, 2, 1};
-        dtPolyRef s = 0, e = 0, polys[512], refs[256];
-        float sp[3], ep[3], corners[256 * 3];
-        unsigned char flags[256];
-        int n = 0, nc = 0;
-        query->findNearestPoly(&from.x, ext, &filter, &s, sp);
-        query->findNearestPoly(&to.x, ext, &filter, &e, ep);
-        query->findPath(s, e, sp, ep, &filter, polys, &n, 512);
-        query->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256);
-        return nc;
-    }
-};
-
 // Times `query` for every room pair; `before` runs untimed just ahead of it.
 template <class F, class G = void (*)(const Vec3&, const Vec3&)>
 void TimeQueries(benchmark::State& state, F&& query, G&& before = [](const Vec3&, const Vec3&) {},
@@ -144,11 +112,19 @@ void TimeQueries(benchmark::State& state, F&& query, G&& before = [](const Vec3&
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 
-void BM_NavMeshPathQueryHouse(benchmark::State& state) {
+// The bench's house with its navmesh built, for the query benchmarks.
+struct HouseMesh {
     platform::World world;
-    bench::BuildHouse(world);
     Navigation nav;
-    nav.Build(CollectSceneGeometry(world));
+    HouseMesh() {
+        bench::BuildHouse(world);
+        nav.Build(CollectSceneGeometry(world));
+    }
+};
+
+void BM_NavMeshPathQueryHouse(benchmark::State& state) {
+    HouseMesh house;
+    Navigation& nav = house.nav;
     NavMeshPath path;
     int corners = 0, incomplete = 0;
     for (const auto& [a, b] : RoomPairs()) {
@@ -172,10 +148,8 @@ BENCHMARK(BM_NavMeshPathQueryHouse)->Unit(benchmark::kMillisecond);
 // the second time. The rotation through 132 pairs keeps the first asks fresh
 // searches, so BM_NavMeshPathQueryHouse above stays the cost of a search.
 void BM_NavMeshPathQueryHouseAgain(benchmark::State& state) {
-    platform::World world;
-    bench::BuildHouse(world);
-    Navigation nav;
-    nav.Build(CollectSceneGeometry(world));
+    HouseMesh house;
+    Navigation& nav = house.nav;
     NavMeshPath path;
     auto ask = [&](const Vec3& a, const Vec3& b) {
         nav.CalculatePath(a, b, path);
@@ -186,12 +160,16 @@ void BM_NavMeshPathQueryHouseAgain(benchmark::State& state) {
 BENCHMARK(BM_NavMeshPathQueryHouseAgain)->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshPathQueryHouse_Detour(benchmark::State& state) {
-    platform::World world;
-    bench::BuildHouse(world);
-    Navigation nav;
-    nav.Build(CollectSceneGeometry(world));
-    RawDetour raw(nav.TileData());
-    TimeQueries(state, [&](const Vec3& a, const Vec3& b) { return raw.Path(a, b); });
+    HouseMesh house;
+    Navigation& nav = house.nav;
+    testsupport::DetourReference detour(nav.TileData());
+    if (!detour.ok()) return state.SkipWithError("Detour refused the tile");
+    NavMeshPath path;
+    // The corners as Detour returns them: the calls alone, as timed before.
+    TimeQueries(state, [&](const Vec3& a, const Vec3& b) {
+        detour.Path(a, b, path, /*detailHeights=*/false);
+        return path.corners.size();
+    });
 }
 BENCHMARK(BM_NavMeshPathQueryHouse_Detour)->Unit(benchmark::kMillisecond);
 

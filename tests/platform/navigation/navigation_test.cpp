@@ -6,15 +6,13 @@
 #include <iterator>
 #include <string>
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/scene/World.h"
+#include "support/DetourReference.h"
 #include "support/TempFiles.h"
 
 using namespace platform;
@@ -36,17 +34,21 @@ GameObject* AddBox(World& world, const std::string& name, Vec3 position, Vec3 si
 
 // A 10 x 10 m floor (top at y = 0) with a 6 m wide wall across its middle
 // and, in the +x half, a closed pen of walls.
+void BuildRoom(World& world) {
+    AddBox(world, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
+    AddBox(world, "Wall", {0, 1, 0}, {6, 2, 1}, false);
+    AddBox(world, "PenN", {3.5f, 1, 4.5f}, {3, 2, 0.2f}, false);
+    AddBox(world, "PenS", {3.5f, 1, 2.5f}, {3, 2, 0.2f}, false);
+    AddBox(world, "PenE", {4.9f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+    AddBox(world, "PenW", {2.1f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+}
+
 struct NavigationRoom {
     World world;
     Navigation& nav = world.Facility<Navigation>();
     explicit NavigationRoom(const std::filesystem::path& cacheDir = {}) {
         nav.cacheDir = cacheDir;
-        AddBox(world, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
-        AddBox(world, "Wall", {0, 1, 0}, {6, 2, 1}, false);
-        AddBox(world, "PenN", {3.5f, 1, 4.5f}, {3, 2, 0.2f}, false);
-        AddBox(world, "PenS", {3.5f, 1, 2.5f}, {3, 2, 0.2f}, false);
-        AddBox(world, "PenE", {4.9f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
-        AddBox(world, "PenW", {2.1f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
+        BuildRoom(world);
         EXPECT_TRUE(nav.BuildFromScene(world));
     }
 };
@@ -203,49 +205,6 @@ TEST(NavigationPath, KeptAnswersAreWhatAFreshSearchGives) {
     expectFresh(room.world, pen, room.nav.queryExtents, true, path);
 }
 
-// Detour's own calls for a query, as CalculatePath made them before it had a
-// search of its own: the reference for the corners.
-struct DetourReference {
-    dtNavMesh* nav = dtAllocNavMesh();
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    dtQueryFilter filter;
-    explicit DetourReference(const std::vector<unsigned char>& tile) {
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
-        std::memcpy(data, tile.data(), tile.size());
-        EXPECT_TRUE(dtStatusSucceed(nav->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA)));
-        EXPECT_TRUE(dtStatusSucceed(query->init(nav, 2048)));
-        filter.setIncludeFlags(1);
-    }
-    ~DetourReference() {
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(nav);
-    }
-    bool Path(const Vec3& from, const Vec3& to, NavMeshPath& out) {
-        out.ClearCorners();
-        const float ext[3] = {1, 2, 1};
-        dtPolyRef s = 0, e = 0, polys[512], refs[256];
-        float sp[3], ep[3], corners[256 * 3];
-        unsigned char flags[256];
-        int n = 0, nc = 0;
-        query->findNearestPoly(&from.x, ext, &filter, &s, sp);
-        query->findNearestPoly(&to.x, ext, &filter, &e, ep);
-        if (!s || !e || dtStatusFailed(query->findPath(s, e, sp, ep, &filter, polys, &n, 512)) || !n)
-            return false;
-        bool complete = polys[n - 1] == e;
-        if (!complete) query->closestPointOnPoly(polys[n - 1], ep, ep, nullptr);
-        if (dtStatusFailed(query->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256)))
-            return false;
-        for (int i = 0; i < nc; ++i) {
-            Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
-            float h = 0;
-            if (refs[i] && dtStatusSucceed(query->getPolyHeight(refs[i], &c.x, &h))) c.y = h;
-            out.corners.push_back(c);
-        }
-        out.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-        return true;
-    }
-};
-
 // Three by two rooms joined by doorways, a table and a shelf in each: long
 // searches through several rooms, with ties between ways round the furniture.
 void BuildRooms(World& world) {
@@ -278,14 +237,7 @@ TEST(NavigationPath, CornersAreDetoursForRandomQueries) {
         float halfX, halfZ;
     };
     const Fixture fixtures[] = {
-        {"Room", [](World& w) {
-             AddBox(w, "Floor", {0, -0.1f, 0}, {10, 0.2f, 10});
-             AddBox(w, "Wall", {0, 1, 0}, {6, 2, 1}, false);
-             AddBox(w, "PenN", {3.5f, 1, 4.5f}, {3, 2, 0.2f}, false);
-             AddBox(w, "PenS", {3.5f, 1, 2.5f}, {3, 2, 0.2f}, false);
-             AddBox(w, "PenE", {4.9f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
-             AddBox(w, "PenW", {2.1f, 1, 3.5f}, {0.2f, 2, 2.2f}, false);
-         }, 5.5f, 5.5f},
+        {"Room", BuildRoom, 5.5f, 5.5f},
         {"Rooms", BuildRooms, 6.5f, 4.5f},
     };
     for (const Fixture& f : fixtures) {
@@ -294,7 +246,8 @@ TEST(NavigationPath, CornersAreDetoursForRandomQueries) {
         f.build(world);
         auto& nav = world.Facility<Navigation>();
         ASSERT_TRUE(nav.BuildFromScene(world));
-        DetourReference detour(nav.TileData());
+        testsupport::DetourReference detour(nav.TileData());
+        ASSERT_TRUE(detour.ok());
         std::mt19937 random(11);
         std::uniform_real_distribution<float> x(-f.halfX, f.halfX), z(-f.halfZ, f.halfZ),
             y(-0.2f, 1.2f);
