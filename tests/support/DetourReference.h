@@ -17,7 +17,8 @@ namespace testsupport {
 class DetourReference {
 public:
     explicit DetourReference(const std::vector<unsigned char>& tile) {
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        auto* data =
+            static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
         std::memcpy(data, tile.data(), tile.size());
         ok_ = dtStatusSucceed(nav_->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA)) &&
               dtStatusSucceed(query_->init(nav_, 2048));
@@ -48,22 +49,69 @@ public:
         int n = 0, nc = 0;
         query_->findNearestPoly(&from.x, ext, &filter_, &s, sp);
         query_->findNearestPoly(&to.x, ext, &filter_, &e, ep);
-        if (!s || !e || dtStatusFailed(query_->findPath(s, e, sp, ep, &filter_, polys, &n, 512)) || !n)
+        if (!s || !e || dtStatusFailed(query_->findPath(s, e, sp, ep, &filter_, polys, &n, 512)) ||
+            !n)
             return false;
         const bool complete = polys[n - 1] == e;
         if (!complete) query_->closestPointOnPoly(polys[n - 1], ep, ep, nullptr);
-        if (dtStatusFailed(query_->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256)))
+        if (dtStatusFailed(
+                query_->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256)))
             return false;
         for (int i = 0; i < nc; ++i) {
             platform::Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
             float h = 0;
-            if (detailHeights && refs[i] && dtStatusSucceed(query_->getPolyHeight(refs[i], &c.x, &h)))
+            if (detailHeights && refs[i] &&
+                dtStatusSucceed(query_->getPolyHeight(refs[i], &c.x, &h)))
                 c.y = h;
             out.corners.push_back(c);
         }
         out.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
         return true;
     }
+
+    // Detour's nearest polygons and polygon path between two points (extents
+    // 1 x 2 x 1 m); false when either end does not snap or there is no path.
+    struct Corridor {
+        dtPolyRef start = 0, end = 0;
+        float from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
+        std::vector<dtPolyRef> polys;
+        bool reached() const { return !polys.empty() && polys.back() == end; }
+    };
+    bool FindCorridor(const platform::Vec3& from, const platform::Vec3& to, Corridor& out) {
+        const float ext[3] = {1, 2, 1};
+        out = Corridor{};
+        query_->findNearestPoly(&from.x, ext, &filter_, &out.start, out.from);
+        query_->findNearestPoly(&to.x, ext, &filter_, &out.end, out.to);
+        dtPolyRef polys[512];
+        int n = 0;
+        if (!out.start || !out.end ||
+            dtStatusFailed(
+                query_->findPath(out.start, out.end, out.from, out.to, &filter_, polys, &n, 512)))
+            return false;
+        out.polys.assign(polys, polys + n);
+        return n > 0;
+    }
+
+    // The midpoint of the edge `from` shares with `to`, through the first of
+    // its links to `to` (the one Detour's search enters by); false when the
+    // two are not neighbours.
+    bool Midpoint(dtPolyRef from, dtPolyRef to, float* mid) const {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(nav_->getTileAndPolyByRef(from, &tile, &poly))) return false;
+        for (unsigned l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            if (tile->links[l].ref != to) continue;
+            const int e0 = tile->links[l].edge, e1 = (e0 + 1) % poly->vertCount;
+            const float* a = &tile->verts[poly->verts[e0] * 3];
+            const float* b = &tile->verts[poly->verts[e1] * 3];
+            for (int k = 0; k < 3; ++k) mid[k] = (a[k] + b[k]) * 0.5f;
+            return true;
+        }
+        return false;
+    }
+
+    const dtNavMesh& nav() const { return *nav_; }
+    const dtQueryFilter& filter() const { return filter_; }
 
 private:
     dtNavMesh* nav_ = dtAllocNavMesh();

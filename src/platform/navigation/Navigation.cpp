@@ -216,7 +216,7 @@ struct Navigation::Mesh {
     dtNavMesh* nav = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
-    PolygonSearch search;  // Detour's search, faster; not ready for meshes it does not cover
+    PolygonSearch search;  // routes and searches; not ready for meshes it does not cover
 
     Mesh() { filter.setIncludeFlags(kWalkFlag); }
     ~Mesh() {

@@ -68,8 +68,11 @@ public:
     std::vector<unsigned char> TileData() const;
 
     // A walkable path between two points. The start and end snap to the
-    // nearest point of the mesh within `queryExtents`. True for a complete or
-    // a partial path; false (status PathInvalid, no corners) when there is none.
+    // nearest point of the mesh within `queryExtents`. A reachable goal takes
+    // the corridor whose walk through the doorways' midpoints is shortest; an
+    // unreachable one gets a partial path to the reachable point nearest it.
+    // True for a complete or a partial path; false (status PathInvalid, no
+    // corners) when there is none.
     // The last few answers are kept: the same query (same points to the bit,
     // extents and mesh) gets the same answer without searching again. Main
     // thread only, like the rest of the scene.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace platform::navigation {
 namespace {
@@ -20,8 +22,10 @@ float Distance(const float* a, const float* b) {
 
 }  // namespace
 
-bool PolygonSearch::Init(const dtNavMesh& nav, const dtQueryFilter& filter, int maxNodes) {
+bool PolygonSearch::Init(const dtNavMesh& nav, const dtQueryFilter& filter, int maxNodes,
+                         bool routes) {
     count_ = 0;
+    portals_ = 0;
     if (nav.getMaxTiles() != 1) return false;
     const dtMeshTile* tile = nav.getTile(0);
     if (!tile || !tile->header || tile->header->polyCount <= 0) return false;
@@ -67,7 +71,101 @@ bool PolygonSearch::Init(const dtNavMesh& nav, const dtQueryFilter& filter, int 
     nav_ = &nav;
     base_ = base;
     count_ = n;
+    if (routes) BuildRoutes();
     return true;
+}
+
+bool PolygonSearch::BuildRoutes() {
+    // A doorway per pair of neighbouring polygons that both pass the filter,
+    // at the midpoint the search would enter by from the lower-numbered one.
+    doorPoly_.clear();
+    doorMid_.clear();
+    polyFirstDoor_.assign(count_ + 1, 0);
+    std::vector<std::vector<int>> doorsOf(count_);
+    for (int p = 0; p < count_; ++p) {
+        if (!passes_[p]) continue;
+        for (int l = first_[p]; l < first_[p + 1]; ++l) {
+            const int q = linkTo_[l];
+            if (q <= p || !passes_[q]) continue;
+            const bool seen = std::any_of(doorsOf[p].begin(), doorsOf[p].end(), [&](int d) {
+                return doorPoly_[2 * d] == q || doorPoly_[2 * d + 1] == q;
+            });
+            if (seen) continue;
+            const int d = static_cast<int>(doorPoly_.size() / 2);
+            doorPoly_.insert(doorPoly_.end(), {p, q});
+            doorMid_.insert(doorMid_.end(), &linkMid_[3 * l], &linkMid_[3 * l] + 3);
+            doorsOf[p].push_back(d);
+            doorsOf[q].push_back(d);
+        }
+    }
+    const int doors = static_cast<int>(doorPoly_.size() / 2);
+    // The table is doors² entries; past this the A* answers everything.
+    constexpr int kMaxDoors = 1024;
+    if (doors == 0 || doors > kMaxDoors) return false;
+    polyDoors_.clear();
+    for (int p = 0; p < count_; ++p) {
+        polyFirstDoor_[p] = static_cast<int>(polyDoors_.size());
+        polyDoors_.insert(polyDoors_.end(), doorsOf[p].begin(), doorsOf[p].end());
+    }
+    polyFirstDoor_[count_] = static_cast<int>(polyDoors_.size());
+
+    // One step: from a doorway's midpoint across one of its two polygons to
+    // another doorway of that polygon.
+    stepFirst_.assign(doors + 1, 0);
+    stepTo_.clear();
+    stepCost_.clear();
+    for (int d = 0; d < doors; ++d) {
+        stepFirst_[d] = static_cast<int>(stepTo_.size());
+        for (int side = 0; side < 2; ++side) {
+            for (int e : doorsOf[doorPoly_[2 * d + side]]) {
+                if (e == d) continue;
+                stepTo_.push_back(e);
+                stepCost_.push_back(Distance(&doorMid_[3 * d], &doorMid_[3 * e]));
+            }
+        }
+    }
+    stepFirst_[doors] = static_cast<int>(stepTo_.size());
+    // Rows are worked out when a route first leaves by their doorway.
+    routeCost_.assign(static_cast<std::size_t>(doors) * doors, 0.0f);
+    routeBack_.assign(static_cast<std::size_t>(doors) * doors, 0);
+    rowReady_.assign(doors, 0);
+    route_.reserve(doors + 1);
+    corridor_.reserve(count_);
+    visited_.assign(count_, -1);
+    portals_ = doors;
+    return true;
+}
+
+void PolygonSearch::BuildRow(int from) {
+    // Dijkstra from one doorway: few steps per doorway, so some microseconds.
+    const int doors = portals_;
+    float* cost = &routeCost_[static_cast<std::size_t>(from) * doors];
+    unsigned short* back = &routeBack_[static_cast<std::size_t>(from) * doors];
+    std::fill(cost, cost + doors, std::numeric_limits<float>::infinity());
+    cost[from] = 0;
+    back[from] = static_cast<unsigned short>(from);
+    const auto later = [](const std::pair<float, int>& x, const std::pair<float, int>& y) {
+        return x > y;
+    };
+    rowOpen_.clear();
+    rowOpen_.emplace_back(0.0f, from);
+    while (!rowOpen_.empty()) {
+        std::pop_heap(rowOpen_.begin(), rowOpen_.end(), later);
+        const auto [c, d] = rowOpen_.back();
+        rowOpen_.pop_back();
+        if (c > cost[d]) continue;  // a stale entry
+        for (int k = stepFirst_[d]; k < stepFirst_[d + 1]; ++k) {
+            const int e = stepTo_[k];
+            const float ce = c + stepCost_[k];
+            if (ce < cost[e]) {
+                cost[e] = ce;
+                back[e] = static_cast<unsigned short>(d);
+                rowOpen_.emplace_back(ce, e);
+                std::push_heap(rowOpen_.begin(), rowOpen_.end(), later);
+            }
+        }
+    }
+    rowReady_[from] = 1;
 }
 
 void PolygonSearch::BubbleUp(int i, int node) {
@@ -112,12 +210,81 @@ int PolygonSearch::FindPath(dtPolyRef startRef, dtPolyRef endRef, const float* s
         reached = true;
         return 1;
     }
+    const int s = static_cast<int>(start), goal = static_cast<int>(end);
+    if (hasRoutes() && passes_[s] && passes_[goal]) {
+        const int n = Route(s, goal, startPos, endPos, path, maxPath, reached);
+        if (n >= 0) return n;
+    }
+    return Search(s, goal, startPos, endPos, path, maxPath, reached);
+}
+
+int PolygonSearch::Route(int start, int goal, const float* startPos, const float* endPos,
+                         dtPolyRef* path, int maxPath, bool& reached) {
+    // The best pair of a doorway out of the start polygon and one into the
+    // goal's; the first pair wins a tie, so the answer is the same each time.
+    const int doors = portals_;
+    float best = std::numeric_limits<float>::infinity();
+    int out = -1, in = -1;
+    float inCost[DT_VERTS_PER_POLYGON * 2];
+    const int inFirst = polyFirstDoor_[goal], inCount = polyFirstDoor_[goal + 1] - inFirst;
+    if (inCount > static_cast<int>(std::size(inCost))) return -1;
+    for (int j = 0; j < inCount; ++j)
+        inCost[j] = Distance(&doorMid_[3 * polyDoors_[inFirst + j]], endPos);
+    for (int i = polyFirstDoor_[start]; i < polyFirstDoor_[start + 1]; ++i) {
+        const int a = polyDoors_[i];
+        if (!rowReady_[a]) BuildRow(a);
+        const float outCost = Distance(startPos, &doorMid_[3 * a]);
+        const float* row = &routeCost_[static_cast<std::size_t>(a) * doors];
+        for (int j = 0; j < inCount; ++j) {
+            const float total = outCost + row[polyDoors_[inFirst + j]] + inCost[j];
+            if (total < best) {
+                best = total;
+                out = a;
+                in = polyDoors_[inFirst + j];
+            }
+        }
+    }
+    if (out < 0) return -1;
+
+    // The doorways from `out` to `in`, then the polygons between them: the
+    // start, the polygon each step from one doorway to the next crosses, the
+    // goal. A step may stay in the polygon it came from (a walk that only
+    // touches a doorway), and a loop is cut out, so no polygon comes twice.
+    route_.clear();
+    const unsigned short* back = &routeBack_[static_cast<std::size_t>(out) * doors];
+    for (int d = in; d != out; d = back[d]) route_.push_back(d);
+    route_.push_back(out);
+    std::reverse(route_.begin(), route_.end());
+    corridor_.clear();
+    auto add = [&](int poly) {
+        const int at = visited_[poly];
+        if (at >= 0 && at < static_cast<int>(corridor_.size()) && corridor_[at] == poly) {
+            corridor_.resize(at + 1);  // back where the corridor was: drop the loop
+            return;
+        }
+        visited_[poly] = static_cast<int>(corridor_.size());
+        corridor_.push_back(poly);
+    };
+    add(start);
+    for (std::size_t k = 1; k < route_.size(); ++k) {
+        const int* a = &doorPoly_[2 * route_[k - 1]];
+        const int* b = &doorPoly_[2 * route_[k]];
+        add(a[0] == b[0] || a[0] == b[1] ? a[0] : a[1]);
+    }
+    add(goal);
+    const int written = std::min(static_cast<int>(corridor_.size()), maxPath);
+    for (int i = 0; i < written; ++i) path[i] = base_ | static_cast<dtPolyRef>(corridor_[i]);
+    reached = written == static_cast<int>(corridor_.size());
+    return written;
+}
+
+int PolygonSearch::Search(int s, int goal, const float* startPos, const float* endPos,
+                          dtPolyRef* path, int maxPath, bool& reached) {
     if (++stamp_ == 0) {
         for (Node& n : nodes_) n.stamp = 0;
         stamp_ = 1;
     }
     heapSize_ = 0;
-    const int s = static_cast<int>(start), goal = static_cast<int>(end);
     Touch(s);
     Node& first = nodes_[s];
     std::copy(startPos, startPos + 3, first.pos);

@@ -1,11 +1,21 @@
 #pragma once
-// The polygon search of a path query over flat arrays: Detour's A* step for
-// step (the same float operations, the same heap order, a polygon's position
-// fixed at the edge where it is first reached), so it returns exactly the
-// corridor dtNavMeshQuery::findPath returns, at about half the cost. Detour's
-// version walks linked lists, looks up a hash per neighbour and finds the
-// portal of every edge again; here the links and their midpoints are laid out
-// once per mesh. Internal to the navigation facility.
+// The polygon search of a path query over flat arrays laid out once per mesh.
+//
+// A reachable goal is answered from a table of shortest routes between the
+// mesh's doorways (the edges polygons share, walked through their
+// midpoints), each row worked out the first time a route leaves by its
+// doorway: the corridor is the one
+// whose route start -> doorways -> goal is shortest, found by trying the
+// start polygon's doorways against the goal polygon's. That costs a few
+// table reads instead of a search that opens most of the house for a long
+// crossing.
+//
+// A goal that cannot be reached (or a mesh too large for the table) is
+// searched with Detour's A* step for step (the same float operations, the
+// same heap order, a polygon's position fixed at the edge where it is first
+// reached), so a cut-off path ends where dtNavMeshQuery::findPath ends it.
+// Internal to the navigation facility.
+#include <utility>
 #include <vector>
 
 #include <DetourNavMesh.h>
@@ -17,17 +27,29 @@ class PolygonSearch {
 public:
     // False for meshes it does not cover (more than one tile, off-mesh links,
     // links across tile borders, more polygons than Detour's node pool of
-    // `maxNodes` holds): use Detour's own search for those.
-    bool Init(const dtNavMesh& nav, const dtQueryFilter& filter, int maxNodes);
+    // `maxNodes` holds): use Detour's own search for those. Without `routes`
+    // every query is searched as Detour searches it.
+    bool Init(const dtNavMesh& nav, const dtQueryFilter& filter, int maxNodes, bool routes = true);
     bool ready() const { return count_ > 0; }
+    // Whether reachable goals are answered from the doorway table.
+    bool hasRoutes() const { return portals_ > 0; }
 
-    // As findPath with a pool that never runs out: the polygons from start
-    // to the goal's polygon, or to the reachable one nearest the goal
-    // (`reached` false). Returns how many were written to `path`.
+    // The polygons from start to the goal's polygon, or, when the goal cannot
+    // be reached, to the reachable one nearest it (`reached` false), as
+    // findPath with a pool that never runs out. A corridor longer than
+    // `maxPath` is cut to its first `maxPath` polygons (`reached` false).
+    // Returns how many were written to `path`.
     int FindPath(dtPolyRef startRef, dtPolyRef endRef, const float* startPos, const float* endPos,
                  dtPolyRef* path, int maxPath, bool& reached);
 
 private:
+    bool BuildRoutes();
+    void BuildRow(int from);
+    // The corridor by the doorway table; -1 when the goal is not reachable.
+    int Route(int start, int goal, const float* startPos, const float* endPos, dtPolyRef* path,
+              int maxPath, bool& reached);
+    int Search(int start, int goal, const float* startPos, const float* endPos, dtPolyRef* path,
+               int maxPath, bool& reached);
     void BubbleUp(int i, int node);
     void TrickleDown(int i, int node);
     void Touch(int node);
@@ -53,6 +75,32 @@ private:
     unsigned stamp_ = 0;
     std::vector<int> heap_;
     int heapSize_ = 0;
+
+    // The doorway table: doorway d joins polygons doorPoly_[2d], [2d + 1] at
+    // the midpoint doorMid_[3d ..]; polygon p's doorways are
+    // polyDoors_[polyFirstDoor_[p] .. polyFirstDoor_[p + 1]). Row a of
+    // routeCost_ is the shortest walk from doorway a's midpoint to every
+    // other one through doorway midpoints (infinite: not reachable), and
+    // routeBack_ the doorway before the last on that walk; a row is filled
+    // the first time a route leaves by its doorway (rowReady_).
+    int portals_ = 0;
+    std::vector<int> doorPoly_;
+    std::vector<float> doorMid_;
+    std::vector<int> polyFirstDoor_;
+    std::vector<int> polyDoors_;
+    std::vector<float> routeCost_;
+    std::vector<unsigned short> routeBack_;
+    std::vector<unsigned char> rowReady_;
+    // Steps between doorways across a polygon they share, by doorway.
+    std::vector<int> stepFirst_;
+    std::vector<int> stepTo_;
+    std::vector<float> stepCost_;
+    std::vector<std::pair<float, int>> rowOpen_;
+    // Scratch of a route: its doorways, its polygons, and where each polygon
+    // stands in the corridor.
+    std::vector<int> route_;
+    std::vector<int> corridor_;
+    std::vector<int> visited_;
 };
 
 }  // namespace platform::navigation

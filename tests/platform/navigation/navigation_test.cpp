@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -11,6 +13,7 @@
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/PolygonSearch.h"
 #include "platform/scene/World.h"
 #include "support/DetourReference.h"
 #include "support/TempFiles.h"
@@ -227,20 +230,23 @@ void BuildRooms(World& world) {
     }
 }
 
-// The path search is our own; its corners must be Detour's, to the bit, for
-// every query: complete and cut-off paths, starts above the floor, and queries
-// that do not snap.
-TEST(NavigationPath, CornersAreDetoursForRandomQueries) {
-    struct Fixture {
-        const char* name;
-        void (*build)(World&);
-        float halfX, halfZ;
-    };
-    const Fixture fixtures[] = {
-        {"Room", BuildRoom, 5.5f, 5.5f},
-        {"Rooms", BuildRooms, 6.5f, 4.5f},
-    };
-    for (const Fixture& f : fixtures) {
+// The two fixtures the path queries are compared with Detour's on, and the
+// area random query points are drawn from.
+struct QueryFixture {
+    const char* name;
+    void (*build)(World&);
+    float halfX, halfZ;
+};
+constexpr QueryFixture kQueryFixtures[] = {
+    {"Room", BuildRoom, 5.5f, 5.5f},
+    {"Rooms", BuildRooms, 6.5f, 4.5f},
+};
+
+// Whatever the corridor, a query snaps its ends as Detour does, finds a path
+// exactly when Detour does, with the same status, and a cut-off path (its goal
+// cannot be reached) has Detour's corners to the bit.
+TEST(NavigationPath, EndsAndCutOffPathsAreDetoursForRandomQueries) {
+    for (const QueryFixture& f : kQueryFixtures) {
         SCOPED_TRACE(f.name);
         World world;
         f.build(world);
@@ -251,6 +257,9 @@ TEST(NavigationPath, CornersAreDetoursForRandomQueries) {
         std::mt19937 random(11);
         std::uniform_real_distribution<float> x(-f.halfX, f.halfX), z(-f.halfZ, f.halfZ),
             y(-0.2f, 1.2f);
+        const auto same = [](const Vec3& p, const Vec3& q) {
+            return std::memcmp(&p, &q, sizeof(Vec3)) == 0;
+        };
         int compared = 0, partial = 0;
         for (int i = 0; i < 3000; ++i) {
             const Vec3 a(x(random), y(random), z(random)), b(x(random), y(random), z(random));
@@ -258,16 +267,102 @@ TEST(NavigationPath, CornersAreDetoursForRandomQueries) {
             const bool found = nav.CalculatePath(a, b, ours);
             ASSERT_EQ(found, detour.Path(a, b, want)) << i;
             ASSERT_EQ(ours.status, want.status) << i;
-            ASSERT_EQ(ours.corners.size(), want.corners.size()) << i;
-            for (std::size_t k = 0; k < want.corners.size(); ++k)
-                ASSERT_EQ(std::memcmp(&ours.corners[k], &want.corners[k], sizeof(Vec3)), 0)
-                    << i << " corner " << k;
-            compared += found;
-            partial += ours.status == NavMeshPathStatus::PathPartial;
+            if (!found) continue;
+            ASSERT_FALSE(ours.corners.empty()) << i;
+            EXPECT_TRUE(same(ours.corners.front(), want.corners.front())) << i;
+            EXPECT_TRUE(same(ours.corners.back(), want.corners.back())) << i;
+            if (ours.status == NavMeshPathStatus::PathPartial) {
+                ++partial;
+                ASSERT_EQ(ours.corners.size(), want.corners.size()) << i;
+                for (std::size_t k = 0; k < want.corners.size(); ++k)
+                    EXPECT_TRUE(same(ours.corners[k], want.corners[k])) << i << " corner " << k;
+            }
+            ++compared;
         }
         EXPECT_GT(compared, 1000);
         if (std::string(f.name) == "Room") {
             EXPECT_GT(partial, 50);
+        }
+    }
+}
+
+// A reachable goal's corridor comes from the doorway table: it runs from the
+// start polygon to the goal's through neighbours, no polygon twice, and its
+// walk through the doorway midpoints is never longer than that of the
+// corridor Detour's A* finds (which is no shortest walk: a polygon's position
+// stays at the edge where it was first reached). An unreachable goal, and
+// every goal with the table off, gets Detour's corridor exactly.
+TEST(NavigationPath, RoutesAreNoLongerThanDetoursAndSearchesAreDetours) {
+    for (const QueryFixture& f : kQueryFixtures) {
+        SCOPED_TRACE(f.name);
+        World world;
+        f.build(world);
+        auto& nav = world.Facility<Navigation>();
+        ASSERT_TRUE(nav.BuildFromScene(world));
+        testsupport::DetourReference detour(nav.TileData());
+        ASSERT_TRUE(detour.ok());
+        PolygonSearch routes, search;
+        ASSERT_TRUE(routes.Init(detour.nav(), detour.filter(), 2048));
+        ASSERT_TRUE(search.Init(detour.nav(), detour.filter(), 2048, false));
+        ASSERT_TRUE(routes.hasRoutes());
+        ASSERT_FALSE(search.hasRoutes());
+
+        // The walk from the start through each doorway's midpoint to the goal.
+        const auto walk = [&](const testsupport::DetourReference::Corridor& c,
+                              const dtPolyRef* polys, int n) {
+            float at[3] = {c.from[0], c.from[1], c.from[2]}, length = 0;
+            const auto to = [&](const float* p) {
+                length += std::sqrt((p[0] - at[0]) * (p[0] - at[0]) +
+                                    (p[1] - at[1]) * (p[1] - at[1]) +
+                                    (p[2] - at[2]) * (p[2] - at[2]));
+                std::copy(p, p + 3, at);
+            };
+            for (int k = 1; k < n; ++k) {
+                float mid[3];
+                if (!detour.Midpoint(polys[k - 1], polys[k], mid)) return -1.0f;
+                to(mid);
+            }
+            to(c.to);
+            return length;
+        };
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> x(-f.halfX, f.halfX), z(-f.halfZ, f.halfZ);
+        int routed = 0, differ = 0, cut = 0;
+        for (int i = 0; i < 3000; ++i) {
+            testsupport::DetourReference::Corridor want;
+            if (!detour.FindCorridor({x(random), 0.2f, z(random)}, {x(random), 0.2f, z(random)},
+                                     want))
+                continue;
+            const auto n = static_cast<int>(want.polys.size());
+            dtPolyRef ours[512], plain[512];
+            bool oursReached = false, plainReached = false;
+            const int no = routes.FindPath(want.start, want.end, want.from, want.to, ours, 512,
+                                           oursReached);
+            const int np = search.FindPath(want.start, want.end, want.from, want.to, plain, 512,
+                                           plainReached);
+            ASSERT_EQ(std::vector<dtPolyRef>(plain, plain + np), want.polys) << i;
+            ASSERT_EQ(oursReached, want.reached()) << i;
+            if (!want.reached()) {
+                ++cut;
+                ASSERT_EQ(std::vector<dtPolyRef>(ours, ours + no), want.polys) << i;
+                continue;
+            }
+            ++routed;
+            ASSERT_GT(no, 0) << i;
+            EXPECT_EQ(ours[0], want.start) << i;
+            EXPECT_EQ(ours[no - 1], want.end) << i;
+            std::vector<dtPolyRef> sorted(ours, ours + no);
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << i;
+            const float mine = walk(want, ours, no), theirs = walk(want, want.polys.data(), n);
+            ASSERT_GE(mine, 0.0f) << i << ": a step of the corridor is not to a neighbour";
+            EXPECT_LE(mine, theirs + 1e-4f * theirs) << i;
+            differ += std::vector<dtPolyRef>(ours, ours + no) != want.polys;
+        }
+        EXPECT_GT(routed, 1000);
+        EXPECT_GT(differ, 0) << "no query told the routes from the search";
+        if (std::string(f.name) == "Room") {
+            EXPECT_GT(cut, 50);
         }
     }
 }
