@@ -112,6 +112,36 @@ void TimeQueries(benchmark::State& state, F&& query, G&& before = [](const Vec3&
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 
+// How many of the queries' lines differ from what Detour's own calls give
+// (the corridor of a reachable goal comes from the doorway table, not from
+// Detour's A*), and by how much they are longer at worst and in all, in
+// metres: reported beside the timings, counted untimed.
+void CountChanged(benchmark::State& state, const Navigation& nav,
+                  const std::vector<std::pair<Vec3, Vec3>>& pairs) {
+    testsupport::DetourReference detour(nav.TileData());
+    const auto length = [](const NavMeshPath& p) {
+        double l = 0;
+        for (std::size_t i = 1; i < p.corners.size(); ++i)
+            l += glm::distance(p.corners[i - 1], p.corners[i]);
+        return l;
+    };
+    int changed = 0;
+    double longest = 0, ours = 0, theirs = 0;
+    NavMeshPath mine, want;
+    for (const auto& [a, b] : pairs) {
+        nav.CalculatePath(a, b, mine);
+        detour.Path(a, b, want);
+        ours += length(mine);
+        theirs += length(want);
+        if (mine.corners == want.corners) continue;
+        ++changed;
+        longest = std::max(longest, length(mine) - length(want));
+    }
+    state.counters["changed"] = changed;
+    state.counters["longer_m"] = longest;
+    state.counters["total_m_change"] = ours - theirs;
+}
+
 // The bench's house with its navmesh built, for the query benchmarks.
 struct HouseMesh {
     platform::World world;
@@ -133,6 +163,7 @@ void BM_NavMeshPathQueryHouse(benchmark::State& state) {
         corners += static_cast<int>(path.corners.size());
     }
     if (incomplete) state.SkipWithError("a room cannot be reached from another");
+    CountChanged(state, nav, RoomPairs());
     TimeQueries(state, [&](const Vec3& a, const Vec3& b) {
         nav.CalculatePath(a, b, path);
         return path.corners.size();
@@ -204,6 +235,7 @@ void BM_NavMeshPathQueryStoryHouse(benchmark::State& state) {
                 pairs.emplace_back(a, b);
                 corners += static_cast<int>(path.corners.size());
             }
+    CountChanged(state, nav, pairs);
     // Consecutive pairs differ in their end, so none is a kept answer.
     TimeQueries(
         state,
