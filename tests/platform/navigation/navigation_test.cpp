@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/app/Log.h"
@@ -242,18 +243,29 @@ constexpr QueryFixture kQueryFixtures[] = {
     {"Rooms", BuildRooms, 6.5f, 4.5f},
 };
 
+// A fixture's world with its navmesh built, and Detour's copy of the mesh.
+struct FixtureMesh {
+    World world;
+    Navigation& nav;
+    std::unique_ptr<testsupport::DetourReference> detour;
+    explicit FixtureMesh(const QueryFixture& f) : nav(world.Facility<Navigation>()) {
+        f.build(world);
+        if (nav.BuildFromScene(world))
+            detour = std::make_unique<testsupport::DetourReference>(nav.TileData());
+    }
+    bool ok() const { return detour && detour->ok(); }
+};
+
 // Whatever the corridor, a query snaps its ends as Detour does, finds a path
 // exactly when Detour does, with the same status, and a cut-off path (its goal
 // cannot be reached) has Detour's corners to the bit.
 TEST(NavigationPath, EndsAndCutOffPathsAreDetoursForRandomQueries) {
     for (const QueryFixture& f : kQueryFixtures) {
         SCOPED_TRACE(f.name);
-        World world;
-        f.build(world);
-        auto& nav = world.Facility<Navigation>();
-        ASSERT_TRUE(nav.BuildFromScene(world));
-        testsupport::DetourReference detour(nav.TileData());
-        ASSERT_TRUE(detour.ok());
+        FixtureMesh mesh(f);
+        ASSERT_TRUE(mesh.ok());
+        Navigation& nav = mesh.nav;
+        testsupport::DetourReference& detour = *mesh.detour;
         std::mt19937 random(11);
         std::uniform_real_distribution<float> x(-f.halfX, f.halfX), z(-f.halfZ, f.halfZ),
             y(-0.2f, 1.2f);
@@ -295,12 +307,9 @@ TEST(NavigationPath, EndsAndCutOffPathsAreDetoursForRandomQueries) {
 TEST(NavigationPath, RoutesAreNoLongerThanDetoursAndSearchesAreDetours) {
     for (const QueryFixture& f : kQueryFixtures) {
         SCOPED_TRACE(f.name);
-        World world;
-        f.build(world);
-        auto& nav = world.Facility<Navigation>();
-        ASSERT_TRUE(nav.BuildFromScene(world));
-        testsupport::DetourReference detour(nav.TileData());
-        ASSERT_TRUE(detour.ok());
+        FixtureMesh mesh(f);
+        ASSERT_TRUE(mesh.ok());
+        testsupport::DetourReference& detour = *mesh.detour;
         PolygonSearch routes, search;
         ASSERT_TRUE(routes.Init(detour.nav(), detour.filter(), 2048));
         ASSERT_TRUE(search.Init(detour.nav(), detour.filter(), 2048, false));
