@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NearestPolygon.h"
 #include "platform/scene/World.h"
 #include "story/GameManager.h"
 
@@ -208,16 +210,12 @@ BENCHMARK(BM_NavMeshPathQueryHouse_Detour)->Unit(benchmark::kMillisecond);
 // and from every path marker of every level to every other one (the path line
 // runs from where the player stands to the marker the level shows). Level 0
 // is opened as a player opens it, and the points off its mesh are left out.
-void BM_NavMeshPathQueryStoryHouse(benchmark::State& state) {
-    bench::GameAt game(game::scenes::Story, [] { GameManager::levelIndex = 0; }, 1);
-    auto* gm = game.world ? game.world->FindObjectOfType<GameManager>() : nullptr;
-    if (!gm) return state.SkipWithError("the story scene did not open");
-    auto& nav = game.world->Facility<Navigation>();
+std::vector<Vec3> StoryPoints(const GameManager& gm) {
     std::vector<Vec3> points;
-    for (const auto& start : gm->playerPosition)
+    for (const auto& start : gm.playerPosition)
         if (start) points.push_back(start->position());
     std::vector<const platform::Transform*> todo;
-    for (const auto& level : gm->levels)
+    for (const auto& level : gm.levels)
         if (level) todo.push_back(&level->transform());
     while (!todo.empty()) {
         const platform::Transform* t = todo.back();
@@ -225,6 +223,15 @@ void BM_NavMeshPathQueryStoryHouse(benchmark::State& state) {
         for (const platform::Transform* child : t->children()) todo.push_back(child);
         if (t->gameObject().CompareTag("Path")) points.push_back(t->position());
     }
+    return points;
+}
+
+void BM_NavMeshPathQueryStoryHouse(benchmark::State& state) {
+    bench::GameAt game(game::scenes::Story, [] { GameManager::levelIndex = 0; }, 1);
+    auto* gm = game.world ? game.world->FindObjectOfType<GameManager>() : nullptr;
+    if (!gm) return state.SkipWithError("the story scene did not open");
+    auto& nav = game.world->Facility<Navigation>();
+    const std::vector<Vec3> points = StoryPoints(*gm);
     std::vector<std::pair<Vec3, Vec3>> pairs;
     NavMeshPath path;
     int corners = 0;
@@ -249,5 +256,53 @@ void BM_NavMeshPathQueryStoryHouse(benchmark::State& state) {
     state.counters["corners"] = corners;
 }
 BENCHMARK(BM_NavMeshPathQueryStoryHouse)->Unit(benchmark::kMillisecond);
+
+// The nearest polygon and point of a query's end alone, in the game's house
+// with the default extents: ours beside Detour's findNearestPoly, on the same
+// points (the story's starts and path markers, each also moved about by up to
+// a metre sideways and half a metre up or down, as a player stands).
+template <bool Ours>
+void NearestStoryHouse(benchmark::State& state) {
+    bench::GameAt game(game::scenes::Story, [] { GameManager::levelIndex = 0; }, 1);
+    auto* gm = game.world ? game.world->FindObjectOfType<GameManager>() : nullptr;
+    if (!gm) return state.SkipWithError("the story scene did not open");
+    testsupport::DetourReference detour(game.world->Facility<Navigation>().TileData());
+    NearestPolygon ours;
+    if (!detour.ok() || !ours.Init(detour.nav(), detour.filter()))
+        return state.SkipWithError("the house's tile was refused");
+    std::vector<Vec3> points;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> side(-1, 1), up(-0.5f, 0.5f);
+    for (const Vec3& p : StoryPoints(*gm)) {
+        points.push_back(p);
+        for (int i = 0; i < 7; ++i) points.push_back(p + Vec3(side(random), up(random), side(random)));
+    }
+    const float extents[3] = {1, 2, 1};
+    int found = 0;
+    for (auto _ : state) {
+        for (const Vec3& p : points) {
+            dtPolyRef ref = 0;
+            float nearest[3];
+            if constexpr (Ours)
+                ours.Find(&p.x, extents, ref, nearest);
+            else
+                detour.query().findNearestPoly(&p.x, extents, &detour.filter(), &ref, nearest);
+            benchmark::DoNotOptimize(ref);
+            benchmark::DoNotOptimize(nearest);
+            found += ref != 0;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
+    state.counters["points"] = static_cast<double>(points.size());
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+void BM_NavMeshNearestStoryHouse(benchmark::State& state) {
+    NearestStoryHouse<true>(state);
+}
+void BM_NavMeshNearestStoryHouse_Detour(benchmark::State& state) {
+    NearestStoryHouse<false>(state);
+}
+BENCHMARK(BM_NavMeshNearestStoryHouse);
+BENCHMARK(BM_NavMeshNearestStoryHouse_Detour);
 
 }  // namespace

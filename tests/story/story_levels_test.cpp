@@ -23,6 +23,7 @@
 #include "story/GameManager.h"
 #include "story/ItemPosition.h"
 #include "story/MissionText.h"
+#include "support/NearestCheck.h"
 #include "support/TempFiles.h"
 
 namespace {
@@ -226,6 +227,18 @@ TEST_F(StoryLevels, EveryPathMarkerCanBeWalkedToFromTheStart) {
         }
         EXPECT_GE(markers, 3);
     }
+}
+
+// Path queries in the game's own house snap to the nearest point and take
+// the surface's height exactly as Detour's own calls would.
+TEST_F(StoryLevels, TheHousesNearestPointsAndHeightsAreDetours) {
+    ASSERT_NE(Open(0), nullptr);
+    world_->Step(1.0f / 60);
+    const testsupport::NearestCheck check(
+        world_->Facility<platform::navigation::Navigation>().TileData(), 7, 3000);
+    ASSERT_EQ(check.setup, "");
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+    EXPECT_GT(check.found, check.compared / 4);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ public:
 
     const dtNavMesh& nav() const { return *nav_; }
     const dtQueryFilter& filter() const { return filter_; }
+    const dtNavMeshQuery& query() const { return *query_; }
 
 private:
     dtNavMesh* nav_ = dtAllocNavMesh();

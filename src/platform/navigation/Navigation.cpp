@@ -16,6 +16,7 @@
 #include "platform/app/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshCollector.h"
+#include "platform/navigation/NearestPolygon.h"
 #include "platform/navigation/PolygonSearch.h"
 #include "platform/scene/World.h"
 
@@ -217,6 +218,7 @@ struct Navigation::Mesh {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     PolygonSearch search;  // routes and searches; not ready for meshes it does not cover
+    NearestPolygon nearest;  // Detour's nearest polygon and heights, faster; likewise
 
     Mesh() { filter.setIncludeFlags(kWalkFlag); }
     ~Mesh() {
@@ -227,11 +229,18 @@ struct Navigation::Mesh {
     // Nearest polygon within the extents, and the point on it.
     dtPolyRef Nearest(const Vec3& p, const Vec3& extents, Vec3& onMesh) const {
         dtPolyRef ref = 0;
-        float nearest[3];
-        if (dtStatusFailed(query->findNearestPoly(&p.x, &extents.x, &filter, &ref, nearest)))
+        float point[3];
+        if (!nearest.Find(&p.x, &extents.x, ref, point) &&
+            dtStatusFailed(query->findNearestPoly(&p.x, &extents.x, &filter, &ref, point)))
             return 0;
-        if (ref) onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
+        if (ref) onMesh = Vec3(point[0], point[1], point[2]);
         return ref;
+    }
+
+    // The detailed surface's height at p's x and z; false beside the polygon.
+    bool Height(dtPolyRef ref, const Vec3& p, float& h) const {
+        return nearest.ready() ? nearest.Height(ref, &p.x, h)
+                               : dtStatusSucceed(query->getPolyHeight(ref, &p.x, &h));
     }
 };
 
@@ -471,6 +480,7 @@ bool Navigation::Adopt(std::uint64_t hash, const std::vector<unsigned char>& til
         return false;
     }
     mesh->search.Init(*mesh->nav, mesh->filter, kQueryNodes);
+    mesh->nearest.Init(*mesh->nav, mesh->filter);
     mesh_ = std::move(mesh);
     sourceHash_ = hash;
     ++version_;
@@ -568,7 +578,7 @@ bool Navigation::SearchPath(const Vec3& from, const Vec3& to, NavMeshPath& path)
         Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
         // Corners lie on the coarse polygons; take the height of the detailed surface.
         float h = 0;
-        if (refs[i] && dtStatusSucceed(mesh_->query->getPolyHeight(refs[i], &c.x, &h))) c.y = h;
+        if (refs[i] && mesh_->Height(refs[i], c, h)) c.y = h;
         path.corners.push_back(c);
     }
     path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;

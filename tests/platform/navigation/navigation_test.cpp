@@ -17,6 +17,7 @@
 #include "platform/navigation/PolygonSearch.h"
 #include "platform/scene/World.h"
 #include "support/DetourReference.h"
+#include "support/NearestCheck.h"
 #include "support/TempFiles.h"
 
 using namespace platform;
@@ -373,6 +374,42 @@ TEST(NavigationPath, RoutesAreNoLongerThanDetoursAndSearchesAreDetours) {
         if (std::string(f.name) == "Room") {
             EXPECT_GT(cut, 50);
         }
+    }
+}
+
+// The nearest polygon, its point and the surface's height are our own; they
+// must be Detour's to the bit, ties and the climb rule included. What ours
+// cannot answer is left to Detour, and what Detour refuses ours refuses.
+TEST(NavigationNearest, AnswersAreDetoursToTheBit) {
+    for (const QueryFixture& f : kQueryFixtures) {
+        SCOPED_TRACE(f.name);
+        FixtureMesh mesh(f);
+        ASSERT_TRUE(mesh.ok());
+        const testsupport::NearestCheck check(mesh.nav.TileData(), 5, 3000);
+        ASSERT_EQ(check.setup, "");
+        EXPECT_EQ(check.mismatches, 0) << check.first;
+        EXPECT_GT(check.found, check.compared / 4);
+
+        const testsupport::DetourReference& detour = *mesh.detour;
+        NearestPolygon ours;
+        ASSERT_TRUE(ours.Init(detour.nav(), detour.filter()));
+        const float nan = std::nanf(""), inf = INFINITY;
+        const float ext[3] = {1, 2, 1};
+        dtPolyRef ref = 0;
+        float point[3], h = 0;
+        for (const Vec3& p : {Vec3(nan, 0, 0), Vec3(0, inf, 0), Vec3(1e12f, 0, 0)})
+            EXPECT_FALSE(ours.Find(&p.x, ext, ref, point)) << p.x << " " << p.y;
+        const float wide[3] = {1, inf, 1}, floor[3] = {-4, 0, -3};  // on open floor in both
+        EXPECT_FALSE(ours.Find(floor, wide, ref, point));
+        ASSERT_TRUE(ours.Find(floor, ext, ref, point));
+        ASSERT_NE(ref, 0u);
+        const float noX[3] = {nan, 0, -3};
+        EXPECT_FALSE(ours.Height(ref, noX, h));
+        EXPECT_FALSE(ours.Height(0, floor, h));
+        EXPECT_FALSE(ours.Height(ref + (1u << 30), floor, h));  // another salt: another mesh
+        EXPECT_TRUE(ours.Height(ref, floor, h));
+        EXPECT_NEAR(h, 0, 0.1f);
+        EXPECT_FALSE(NearestPolygon().Find(floor, ext, ref, point));  // not set up
     }
 }
 
