@@ -9,7 +9,8 @@ namespace {
 
 constexpr float kFlatTriangle = 1e-6f;   // Detour's test for a triangle too thin to give a height
 constexpr unsigned char kRimEdge = 0x01;  // a detail edge on the polygon's boundary
-constexpr int kMaxGridCells = 64;         // per axis
+constexpr float kCellSize = 2.0f;  // metres, at least: cells are a power of two in quantised units
+constexpr int kGridCellsPerSide = 64;
 
 float ClampTo(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -17,7 +18,7 @@ float ClampTo(float v, float lo, float hi) {
 
 // How far v lies outside [lo, hi].
 float Outside(float v, float lo, float hi) {
-    return v < lo ? lo - v : (v > hi ? v - hi : 0.0f);
+    return std::max(std::max(lo - v, v - hi), 0.0f);
 }
 
 }  // namespace
@@ -130,25 +131,28 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
     }
     const int leaves = static_cast<int>(leafPoly_.size());
 
-    // Cells of about a metre, at most kMaxGridCells a side.
+    // Cells of about a metre, at most kGridCellsPerSide a side.
     const float q = h.bvQuantFactor;
     const int spanX = static_cast<int>(q * (h.bmax[0] - h.bmin[0]) + 1) | 1;
     const int spanZ = static_cast<int>(q * (h.bmax[2] - h.bmin[2]) + 1) | 1;
-    cell_ = std::max({2, static_cast<int>(q), spanX / kMaxGridCells + 1, spanZ / kMaxGridCells + 1});
-    gridX_ = spanX / cell_ + 1;
-    gridZ_ = spanZ / cell_ + 1;
+    shift_ = 1;
+    while ((1 << shift_) < q * kCellSize || (spanX >> shift_) >= kGridCellsPerSide ||
+           (spanZ >> shift_) >= kGridCellsPerSide)
+        ++shift_;
+    gridX_ = (spanX >> shift_) + 1;
+    gridZ_ = (spanZ >> shift_) + 1;
     words_ = std::max(1, (leaves + 63) / 64);
     grid_.assign(static_cast<std::size_t>(gridX_) * gridZ_ * words_, 0);
     for (int l = 0; l < leaves; ++l) {
         const unsigned short* b = &leafBox_[6 * l];
-        const int x0 = std::min(b[0] / cell_, gridX_ - 1), x1 = std::min(b[3] / cell_, gridX_ - 1);
-        const int z0 = std::min(b[2] / cell_, gridZ_ - 1), z1 = std::min(b[5] / cell_, gridZ_ - 1);
+        const int x0 = std::min(b[0] >> shift_, gridX_ - 1), x1 = std::min(b[3] >> shift_, gridX_ - 1);
+        const int z0 = std::min(b[2] >> shift_, gridZ_ - 1), z1 = std::min(b[5] >> shift_, gridZ_ - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
                 grid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_ + l / 64] |=
                     std::uint64_t{1} << (l % 64);
     }
-    candidates_.reserve(leaves);
+    candidates_.resize(leaves);
 
     for (int a = 0; a < 3; ++a) {
         orig_[a] = params.orig[a];
@@ -254,16 +258,15 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
     const float qmin[3] = {center[0] - extents[0], center[1] - extents[1], center[2] - extents[2]};
     const float qmax[3] = {center[0] + extents[0], center[1] + extents[1], center[2] + extents[2]};
 
-    // The tile lookup: the tile counts only when the box's tile range holds it.
-    const float loc[4] = {std::floor((qmin[0] - orig_[0]) / tileWidth_),
-                          std::floor((qmin[2] - orig_[2]) / tileHeight_),
-                          std::floor((qmax[0] - orig_[0]) / tileWidth_),
-                          std::floor((qmax[2] - orig_[2]) / tileHeight_)};
+    // The tile lookup: the tile counts only when the box's range of tile
+    // numbers, Detour's floor((x - origin) / width), holds it.
+    const float loc[4] = {(qmin[0] - orig_[0]) / tileWidth_, (qmin[2] - orig_[2]) / tileHeight_,
+                          (qmax[0] - orig_[0]) / tileWidth_, (qmax[2] - orig_[2]) / tileHeight_};
     for (float l : loc)
         if (!(std::fabs(l) < 1e9f)) return false;  // Detour's integer tile numbers overflow
     ref = 0;
-    if (static_cast<int>(loc[0]) > tileX_ || static_cast<int>(loc[2]) < tileX_ ||
-        static_cast<int>(loc[1]) > tileY_ || static_cast<int>(loc[3]) < tileY_)
+    if (!(loc[0] < tileX_ + 1.0f) || !(loc[2] >= tileX_) || !(loc[1] < tileY_ + 1.0f) ||
+        !(loc[3] >= tileY_))
         return true;
 
     // The box quantised as Detour quantises it for its tree.
@@ -279,14 +282,17 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
     // (as the comparison below measures it) cannot fall under.
     std::uint64_t mask[kMaxPolygons / 64];
     std::fill(mask, mask + words_, 0);
-    const int x0 = std::min(bmin[0] / cell_, gridX_ - 1), x1 = std::min(bmax[0] / cell_, gridX_ - 1);
-    const int z0 = std::min(bmin[2] / cell_, gridZ_ - 1), z1 = std::min(bmax[2] / cell_, gridZ_ - 1);
+    const int x0 = std::min(bmin[0] >> shift_, gridX_ - 1), x1 = std::min(bmax[0] >> shift_, gridX_ - 1);
+    const int z0 = std::min(bmin[2] >> shift_, gridZ_ - 1), z1 = std::min(bmax[2] >> shift_, gridZ_ - 1);
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x) {
             const std::uint64_t* bits = &grid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_];
             for (int w = 0; w < words_; ++w) mask[w] |= bits[w];
         }
-    candidates_.clear();
+    // The leaves whose boxes meet the query's, in tree order; without
+    // branches, as which do is anyone's guess.
+    Candidate* candidates = candidates_.data();
+    int hits = 0;
     for (int w = 0; w < words_; ++w)
         for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
             const int l = w * 64 + __builtin_ctzll(bits);
@@ -294,27 +300,29 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
             if (bmin[0] > b[3] || bmax[0] < b[0] || bmin[1] > b[4] || bmax[1] < b[1] ||
                 bmin[2] > b[5] || bmax[2] < b[2])
                 continue;
-            // Beside the box in x or z the point is not over the polygon and
-            // the distance is the full one; else at least the height's excess
-            // over the climb. Rounding is monotone, so these float terms stay
-            // at or under the ones measured from the polygon's real point.
-            const float* lo = &leafBounds_[6 * l];
-            const float* hi = lo + 3;
-            const float ex = Outside(center[0], lo[0], hi[0]);
-            const float ey = Outside(center[1], lo[1], hi[1]);
-            const float ez = Outside(center[2], lo[2], hi[2]);
-            float bound;
-            if (ex > 0 || ez > 0) {
-                bound = ex * ex + ey * ey + ez * ez;
-            } else {
-                const float over = ey - climb_;
-                bound = over > 0 ? over * over : 0;
-            }
-            candidates_.push_back({bound, l});
+            candidates[hits++].leaf = l;
         }
-    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        return a.bound < b.bound || (a.bound == b.bound && a.leaf < b.leaf);
-    });
+    // Each with a bound its distance (as the comparison below measures it)
+    // cannot fall under: beside the box in x or z the point is not over the
+    // polygon and the distance is the full one; else at least the height's
+    // excess over the climb. Rounding is monotone, so these float terms stay
+    // at or under the ones measured from the polygon's real point.
+    for (int k = 0; k < hits; ++k) {
+        const int l = candidates[k].leaf;
+        const float* lo = &leafBounds_[6 * l];
+        const float* hi = lo + 3;
+        const float ex = Outside(center[0], lo[0], hi[0]);
+        const float ey = Outside(center[1], lo[1], hi[1]);
+        const float ez = Outside(center[2], lo[2], hi[2]);
+        const float beside = ex * ex + ey * ey + ez * ez;
+        const float over = std::max(ey - climb_, 0.0f);
+        const float bound = ex > 0 || ez > 0 ? beside : over * over;
+        // By bound, then tree order; taken in tree order, so equal bounds stay put.
+        int i = k;
+        for (; i > 0 && candidates[i - 1].bound > bound; --i) candidates[i] = candidates[i - 1];
+        candidates[i] = {bound, l};
+    }
+    const int count = hits;
 
     // Detour keeps the first in tree order among the nearest: the least
     // (distance, leaf). Tried by bound, a candidate that cannot beat the best
@@ -322,7 +330,8 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
     float best = FLT_MAX;
     int bestLeaf = -1;
     float bestPoint[3] = {0, 0, 0};
-    for (const Candidate& c : candidates_) {
+    for (int i = 0; i < count; ++i) {
+        const Candidate& c = candidates[i];
         if (c.bound > best || (c.bound == best && c.leaf > bestLeaf)) break;
         float closest[3];
         const bool over = Closest(leafPoly_[c.leaf], center, closest);

@@ -89,7 +89,7 @@ private:
     std::vector<float> leafBounds_;  // 6 per leaf: min x y z, max x y z
 
     // Which leaves' quantised boxes reach each grid cell (x, z), as bit sets.
-    int cell_ = 1;  // quantised units
+    int shift_ = 1;  // a cell is 1 << shift_ quantised units wide
     int gridX_ = 0, gridZ_ = 0, words_ = 0;
     std::vector<std::uint64_t> grid_;
     // The candidates of a query: main thread only, like the rest of navigation.
