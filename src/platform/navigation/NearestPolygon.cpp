@@ -9,7 +9,8 @@ namespace {
 
 constexpr float kFlatTriangle = 1e-6f;   // Detour's test for a triangle too thin to give a height
 constexpr unsigned char kRimEdge = 0x01;  // a detail edge on the polygon's boundary
-constexpr float kCellSize = 2.0f;  // metres, at least: cells are a power of two in quantised units
+constexpr float kCellSize = 0.8f;     // metres, at least: cells are a power of two in quantised units
+constexpr float kReachExtent = 1.0f;  // metres: the half size of a query box one reach cell covers
 constexpr int kGridCellsPerSide = 64;
 
 float ClampTo(float v, float lo, float hi) {
@@ -152,6 +153,20 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
                 grid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_ + l / 64] |=
                     std::uint64_t{1} << (l % 64);
     }
+    // Each reach cell holds the leaves of the reach_ x reach_ cells from it,
+    // so that a box of the default size needs one.
+    const int width = static_cast<int>(2 * q * kReachExtent) + 4;
+    reach_ = (width + (1 << shift_) - 1) / (1 << shift_) + 1;
+    reachGrid_.assign(grid_.size(), 0);
+    for (int z = 0; z < gridZ_; ++z)
+        for (int x = 0; x < gridX_; ++x) {
+            std::uint64_t* out = &reachGrid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_];
+            for (int zz = z; zz < std::min(z + reach_, gridZ_); ++zz)
+                for (int xx = x; xx < std::min(x + reach_, gridX_); ++xx) {
+                    const std::uint64_t* in = &grid_[(static_cast<std::size_t>(zz) * gridX_ + xx) * words_];
+                    for (int w = 0; w < words_; ++w) out[w] |= in[w];
+                }
+        }
     candidates_.resize(leaves);
 
     for (int a = 0; a < 3; ++a) {
@@ -238,9 +253,9 @@ void NearestPolygon::ClosestOnEdges(const Edge* edges, int count, const float* p
     for (int a = 0; a < 3; ++a) closest[a] = nearest->p[a] + nearest->pq[a] * bestT;
 }
 
-bool NearestPolygon::Closest(int p, const float* pos, float* closest) const {
+bool NearestPolygon::Closest(int p, const float* pos, float* closest, bool beside) const {
     const Polygon& poly = polys_[p];
-    if (Over(poly, pos)) {
+    if (!beside && Over(poly, pos)) {
         closest[0] = pos[0];
         closest[1] = SurfaceHeight(poly, pos);
         closest[2] = pos[2];
@@ -280,15 +295,20 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
 
     // The leaves of the cells the box covers, each with a bound its distance
     // (as the comparison below measures it) cannot fall under.
-    std::uint64_t mask[kMaxPolygons / 64];
-    std::fill(mask, mask + words_, 0);
+    std::uint64_t cells[kMaxPolygons / 64];
+    const std::uint64_t* mask = cells;
     const int x0 = std::min(bmin[0] >> shift_, gridX_ - 1), x1 = std::min(bmax[0] >> shift_, gridX_ - 1);
     const int z0 = std::min(bmin[2] >> shift_, gridZ_ - 1), z1 = std::min(bmax[2] >> shift_, gridZ_ - 1);
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const std::uint64_t* bits = &grid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_];
-            for (int w = 0; w < words_; ++w) mask[w] |= bits[w];
-        }
+    if (x1 - x0 < reach_ && z1 - z0 < reach_) {
+        mask = &reachGrid_[(static_cast<std::size_t>(z0) * gridX_ + x0) * words_];
+    } else {
+        std::fill(cells, cells + words_, 0);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const std::uint64_t* bits = &grid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_];
+                for (int w = 0; w < words_; ++w) cells[w] |= bits[w];
+            }
+    }
     // The leaves whose boxes meet the query's, in tree order; without
     // branches, as which do is anyone's guess.
     Candidate* candidates = candidates_.data();
@@ -316,11 +336,12 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
         const float ez = Outside(center[2], lo[2], hi[2]);
         const float beside = ex * ex + ey * ey + ez * ez;
         const float over = std::max(ey - climb_, 0.0f);
-        const float bound = ex > 0 || ez > 0 ? beside : over * over;
+        const bool outside = ex > 0 || ez > 0;
+        const float bound = outside ? beside : over * over;
         // By bound, then tree order; taken in tree order, so equal bounds stay put.
         int i = k;
         for (; i > 0 && candidates[i - 1].bound > bound; --i) candidates[i] = candidates[i - 1];
-        candidates[i] = {bound, l};
+        candidates[i] = {bound, l, outside};
     }
     const int count = hits;
 
@@ -334,7 +355,7 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
         const Candidate& c = candidates[i];
         if (c.bound > best || (c.bound == best && c.leaf > bestLeaf)) break;
         float closest[3];
-        const bool over = Closest(leafPoly_[c.leaf], center, closest);
+        const bool over = Closest(leafPoly_[c.leaf], center, closest, c.beside);
         const float diff[3] = {center[0] - closest[0], center[1] - closest[1], center[2] - closest[2]};
         float d;
         if (over) {

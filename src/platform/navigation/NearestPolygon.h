@@ -56,6 +56,7 @@ private:
     struct Candidate {
         float bound;
         int leaf;
+        bool beside;  // of the polygon's box in x or z, so not over the polygon
     };
 
     int Index(dtPolyRef ref) const;
@@ -63,7 +64,8 @@ private:
     float SurfaceHeight(const Polygon& poly, const float* pos) const;
     void ClosestOnEdges(const Edge* edges, int count, const float* pos, float* closest) const;
     // Detour's closestPointOnPoly for a polygon index; true when over it.
-    bool Closest(int poly, const float* pos, float* closest) const;
+    // `beside`: pos is known to lie beside the polygon's box.
+    bool Closest(int poly, const float* pos, float* closest, bool beside = false) const;
 
     int count_ = 0;
     dtPolyRef base_ = 0;
@@ -92,6 +94,8 @@ private:
     int shift_ = 1;  // a cell is 1 << shift_ quantised units wide
     int gridX_ = 0, gridZ_ = 0, words_ = 0;
     std::vector<std::uint64_t> grid_;
+    int reach_ = 1;
+    std::vector<std::uint64_t> reachGrid_;
     // The candidates of a query: main thread only, like the rest of navigation.
     mutable std::vector<Candidate> candidates_;
 };
