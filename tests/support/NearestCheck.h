@@ -71,8 +71,9 @@ struct NearestCheck {
             const dtPolyDetail& pd = t.detailMeshes[p];
             for (unsigned i = 0; i < pd.vertCount; ++i) around(&t.detailVerts[(pd.vertBase + i) * 3]);
         }
-        const float boxes[][3] = {{1, 2, 1}, {0.25f, 0.25f, 0.25f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0},
-                                  {3, 0.1f, 3}, {0.5f, 6, 0.5f}, {40, 40, 40}};
+        const float boxes[][3] = {{1, 2, 1},    {0.25f, 0.25f, 0.25f}, {0.05f, 0.05f, 0.05f}, {0, 0, 0},
+                                  {1.3f, 1, 1.3f}, {1.7f, 1, 1.7f},     {3, 0.1f, 3},          {0.5f, 6, 0.5f},
+                                  {40, 40, 40}};
 
         const float unset = std::numeric_limits<float>::quiet_NaN();
         for (const auto& point : points)
