@@ -44,6 +44,10 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
     corners_.clear();
     triangles_.clear();
     edges_.clear();
+    corners_.reserve(2 * static_cast<std::size_t>(DT_VERTS_PER_POLYGON) * n);
+    triangles_.reserve(h.detailTriCount);
+    edges_.reserve(6 * static_cast<std::size_t>(h.detailTriCount));
+    std::vector<Edge> all;
     std::vector<float> lo(3 * n, FLT_MAX), hi(3 * n, -FLT_MAX);
     float largest = 0;
     for (int p = 0; p < n; ++p) {
@@ -73,7 +77,7 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
         // Edges as Detour walks them: boundary edges for the nearest point
         // beside the polygon, and for a height over it every boundary edge
         // and each inner edge once (from its lower-numbered vertex).
-        std::vector<Edge> all;
+        all.clear();
         out.triangle = static_cast<int>(triangles_.size());
         out.rim = static_cast<int>(edges_.size());
         for (unsigned t = 0; t < pd.triCount; ++t) {
@@ -157,16 +161,27 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
     // so that a box of the default size needs one.
     const int width = static_cast<int>(2 * q * kReachExtent) + 4;
     reach_ = (width + (1 << shift_) - 1) / (1 << shift_) + 1;
-    reachGrid_.assign(grid_.size(), 0);
-    for (int z = 0; z < gridZ_; ++z)
-        for (int x = 0; x < gridX_; ++x) {
-            std::uint64_t* out = &reachGrid_[(static_cast<std::size_t>(z) * gridX_ + x) * words_];
-            for (int zz = z; zz < std::min(z + reach_, gridZ_); ++zz)
-                for (int xx = x; xx < std::min(x + reach_, gridX_); ++xx) {
-                    const std::uint64_t* in = &grid_[(static_cast<std::size_t>(zz) * gridX_ + xx) * words_];
-                    for (int w = 0; w < words_; ++w) out[w] |= in[w];
+    // A window of reach_ cells along x, then along z, each by doubling: a
+    // window of 2k is two of k, and the last step two overlapping ones.
+    reachGrid_ = grid_;
+    auto widen = [&](int count, std::size_t stride, std::size_t lines, std::size_t step) {
+        for (std::size_t line = 0; line < lines; ++line) {
+            std::uint64_t* first = &reachGrid_[line * step];
+            auto merge = [&](int offset) {
+                for (int c = 0; c + offset < count; ++c) {
+                    std::uint64_t* to = first + c * stride;
+                    const std::uint64_t* from = first + (c + offset) * stride;
+                    for (int w = 0; w < words_; ++w) to[w] |= from[w];
                 }
+            };
+            int size = 1;
+            for (; size * 2 <= reach_; size *= 2) merge(size);
+            if (size < reach_) merge(reach_ - size);
         }
+    };
+    const std::size_t row = static_cast<std::size_t>(gridX_) * words_;
+    widen(gridX_, words_, gridZ_, row);  // each row along x
+    widen(gridZ_, row, gridX_, words_);  // each column along z
     candidates_.resize(leaves);
 
     for (int a = 0; a < 3; ++a) {
