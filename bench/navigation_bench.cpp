@@ -1,9 +1,11 @@
 // Navmesh cost for a house-sized level: building it from the scene's boxes,
 // getting it back for geometry built before (memory, then the cache file),
 // and path queries between the rooms (nearest points, the polygon path and
-// its corners), ours beside Detour's own calls on the same mesh in the same run.
+// its corners), ours beside Detour's own calls on the same mesh in the same run,
+// and some of their steps alone, ours beside Detour's.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NearestPolygon.h"
+#include "platform/navigation/PolygonSearch.h"
+#include "platform/navigation/StraightPath.h"
 #include "platform/scene/World.h"
 #include "story/GameManager.h"
 
@@ -304,5 +308,129 @@ void BM_NavMeshNearestStoryHouse_Detour(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshNearestStoryHouse);
 BENCHMARK(BM_NavMeshNearestStoryHouse_Detour);
+
+// The corners of a corridor alone: our string pulling (StraightPath) beside
+// Detour's findStraightPath on the same corridors, those the path queries
+// hand it (our search's, the ends clamped as SearchPath clamps them), for
+// every pair of points that snaps: the bench's room pairs, or the story's
+// starts and path markers in the game's house. Both are checked to agree
+// before they are timed.
+struct Corridors {
+    testsupport::DetourReference detour;
+    StraightPath ours;
+    struct Corridor {
+        float start[3], end[3];
+        std::vector<dtPolyRef> polys;
+    };
+    std::vector<Corridor> all;
+    const char* error = nullptr;
+
+    Corridors(const Navigation& nav, const std::vector<Vec3>& points) : detour(nav.TileData()) {
+        PolygonSearch search;
+        if (!detour.ok() || !ours.Init(detour.nav()) ||
+            !search.Init(detour.nav(), detour.filter(), 2048)) {
+            error = "the tile was refused";
+            return;
+        }
+        for (const Vec3& a : points)
+            for (const Vec3& b : points) {
+                testsupport::DetourReference::Corridor c;
+                if (&a == &b || !detour.FindCorridor(a, b, c)) continue;
+                dtPolyRef polys[512];
+                bool reached = false;
+                const int n = search.FindPath(c.start, c.end, c.from, c.to, polys, 512, reached);
+                if (n == 0) continue;
+                Corridor& k = all.emplace_back();
+                std::copy(c.from, c.from + 3, k.start);
+                std::copy(c.to, c.to + 3, k.end);
+                if (!reached) detour.query().closestPointOnPoly(polys[n - 1], k.end, k.end, nullptr);
+                k.polys.assign(polys, polys + n);
+            }
+        float p[2][256 * 3];
+        unsigned char f[2][256];
+        dtPolyRef r[2][256];
+        for (const Corridor& c : all) {
+            int n[2] = {0, 0};
+            const int size = static_cast<int>(c.polys.size());
+            const dtStatus a = ours.Find(c.start, c.end, c.polys.data(), size, p[0], f[0], r[0],
+                                         &n[0], 256);
+            const dtStatus b = detour.query().findStraightPath(c.start, c.end, c.polys.data(), size,
+                                                               p[1], f[1], r[1], &n[1], 256);
+            if (a != b || n[0] != n[1] || std::memcmp(p[0], p[1], sizeof(float) * 3 * n[0]) != 0 ||
+                std::memcmp(f[0], f[1], n[0]) != 0 ||
+                std::memcmp(r[0], r[1], sizeof(dtPolyRef) * n[0]) != 0)
+                error = "our corners differ from Detour's";
+        }
+    }
+};
+
+template <bool Ours>
+void TimeCorners(benchmark::State& state, const Navigation& nav, const std::vector<Vec3>& points) {
+    const Corridors set(nav, points);
+    if (set.error) return state.SkipWithError(set.error);
+    float corners[256 * 3];
+    unsigned char flags[256];
+    dtPolyRef refs[256];
+    std::vector<double> micros;
+    int total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const Corridors::Corridor& c : set.all) {
+            const int size = static_cast<int>(c.polys.size());
+            int n = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            if constexpr (Ours)
+                set.ours.Find(c.start, c.end, c.polys.data(), size, corners, flags, refs, &n, 256);
+            else
+                set.detour.query().findStraightPath(c.start, c.end, c.polys.data(), size, corners,
+                                                    flags, refs, &n, 256);
+            benchmark::DoNotOptimize(corners);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            total += n;
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set.all.size()));
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["corridors"] = static_cast<double>(set.all.size());
+    state.counters["corners"] = total;
+}
+
+std::vector<Vec3> RoomPoints() {
+    std::vector<Vec3> points;
+    for (const auto& [a, b] : RoomPairs())
+        if (std::find(points.begin(), points.end(), a) == points.end()) points.push_back(a);
+    return points;
+}
+
+void BM_NavMeshCornersHouse(benchmark::State& state) {
+    HouseMesh house;
+    TimeCorners<true>(state, house.nav, RoomPoints());
+}
+void BM_NavMeshCornersHouse_Detour(benchmark::State& state) {
+    HouseMesh house;
+    TimeCorners<false>(state, house.nav, RoomPoints());
+}
+BENCHMARK(BM_NavMeshCornersHouse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshCornersHouse_Detour)->Unit(benchmark::kMillisecond);
+
+template <bool Ours>
+void CornersStoryHouse(benchmark::State& state) {
+    bench::GameAt game(game::scenes::Story, [] { GameManager::levelIndex = 0; }, 1);
+    auto* gm = game.world ? game.world->FindObjectOfType<GameManager>() : nullptr;
+    if (!gm) return state.SkipWithError("the story scene did not open");
+    TimeCorners<Ours>(state, game.world->Facility<Navigation>(), StoryPoints(*gm));
+}
+void BM_NavMeshCornersStoryHouse(benchmark::State& state) {
+    CornersStoryHouse<true>(state);
+}
+void BM_NavMeshCornersStoryHouse_Detour(benchmark::State& state) {
+    CornersStoryHouse<false>(state);
+}
+BENCHMARK(BM_NavMeshCornersStoryHouse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshCornersStoryHouse_Detour)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/navigation/NavMeshCollector.h"
 #include "platform/navigation/NearestPolygon.h"
 #include "platform/navigation/PolygonSearch.h"
+#include "platform/navigation/StraightPath.h"
 #include "platform/scene/World.h"
 
 namespace platform::navigation {
@@ -219,6 +220,7 @@ struct Navigation::Mesh {
     dtQueryFilter filter;
     PolygonSearch search;  // routes and searches; not ready for meshes it does not cover
     NearestPolygon nearest;  // Detour's nearest polygon and heights, faster; likewise
+    StraightPath corners;    // Detour's corners of a corridor, faster; likewise
 
     Mesh() { filter.setIncludeFlags(kWalkFlag); }
     ~Mesh() {
@@ -481,6 +483,7 @@ bool Navigation::Adopt(std::uint64_t hash, const std::vector<unsigned char>& til
     }
     mesh->search.Init(*mesh->nav, mesh->filter, kQueryNodes);
     mesh->nearest.Init(*mesh->nav, mesh->filter);
+    mesh->corners.Init(*mesh->nav);
     mesh_ = std::move(mesh);
     sourceHash_ = hash;
     ++version_;
@@ -568,8 +571,12 @@ bool Navigation::SearchPath(const Vec3& from, const Vec3& to, NavMeshPath& path)
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
     int ncorners = 0;
-    const dtStatus st = mesh_->query->findStraightPath(&start.x, &end.x, polys, npolys, corners,
-                                                       flags, refs, &ncorners, kMaxCorners);
+    const dtStatus st =
+        mesh_->corners.ready()
+            ? mesh_->corners.Find(&start.x, &end.x, polys, npolys, corners, flags, refs, &ncorners,
+                                  kMaxCorners)
+            : mesh_->query->findStraightPath(&start.x, &end.x, polys, npolys, corners, flags, refs,
+                                             &ncorners, kMaxCorners);
     if (dtStatusFailed(st) || ncorners == 0) return false;
     // The corridor was truncated: what is there leads towards the goal but stops short.
     if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) complete = false;

@@ -15,6 +15,7 @@
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/PolygonSearch.h"
+#include "platform/navigation/StraightPath.h"
 #include "platform/scene/World.h"
 #include "support/DetourReference.h"
 #include "support/NearestCheck.h"
@@ -410,6 +411,170 @@ TEST(NavigationNearest, AnswersAreDetoursToTheBit) {
         EXPECT_TRUE(ours.Height(ref, floor, h));
         EXPECT_NEAR(h, 0, 0.1f);
         EXPECT_FALSE(NearestPolygon().Find(floor, ext, ref, point));  // not set up
+    }
+}
+
+// Our corners of a corridor must be Detour's findStraightPath's to the bit,
+// with its flags, polygons, count and status, for the corridors of random
+// queries and for what a caller may hand it besides: buffers too small for
+// every corner, start and end off the corridor's end polygons, a corridor of
+// one polygon, corridors with a step that is no neighbour or no polygon.
+TEST(NavigationPath, StraightPathIsDetoursForRandomCorridors) {
+    // A corridor as findStraightPath takes it.
+    struct Corridor {
+        float start[3], end[3];
+        dtPolyRef polys[512];
+        int count = 0;
+    };
+    // Each case changes a query's corridor (and the buffer size) before both
+    // are asked for its corners.
+    struct Query {
+        Corridor& c;
+        int& max;
+        std::mt19937& random;
+        Vec3 a, b;  // the query's own points, off the mesh and above the floor
+        const dtMeshTile& tile;
+        dtPolyRef base;
+
+        int Pick(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+        // A point on an edge of the corridor's polygon `k`, or a hair off it
+        // (either side of the 1 mm within which a start counts as on a portal).
+        void OnEdge(int k, float* p) {
+            const dtPoly& poly = tile.polys[c.polys[k] - base];
+            const int e = Pick(poly.vertCount);
+            const float* v0 = &tile.verts[poly.verts[e] * 3];
+            const float* v1 = &tile.verts[poly.verts[(e + 1) % poly.vertCount] * 3];
+            const float u = static_cast<float>(Pick(5)) / 4;
+            for (int i = 0; i < 3; ++i) p[i] = v0[i] + (v1[i] - v0[i]) * u;
+            const float off[] = {0, 0, 0.0009f, -0.0009f, 0.0011f, -0.0011f, 0.005f, -0.005f};
+            p[0] += off[Pick(8)];
+            p[2] += off[Pick(8)];
+        }
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Query& q);
+    };
+    const Case cases[] = {
+        {"as searched", [](Query&) {}},
+        {"small buffer", [](Query& q) { q.max = 1 + q.Pick(6); }},
+        {"raw ends",
+         [](Query& q) {
+             std::memcpy(q.c.start, &q.a.x, sizeof q.c.start);
+             std::memcpy(q.c.end, &q.b.x, sizeof q.c.end);
+         }},
+        {"ends on edges",  // on the first portal, at vertices, on walls
+         [](Query& q) {
+             q.OnEdge(0, q.c.start);
+             q.OnEdge(q.c.count - 1, q.c.end);
+         }},
+        {"one polygon",
+         [](Query& q) {
+             q.c.count = 1;
+             if (q.Pick(2)) std::memcpy(q.c.start, &q.a.x, sizeof q.c.start);
+             if (q.Pick(2)) std::memcpy(q.c.end, &q.b.x, sizeof q.c.end);
+             if (q.Pick(4) == 0) q.max = 1;
+         }},
+        {"reversed",
+         [](Query& q) {
+             std::reverse(q.c.polys, q.c.polys + q.c.count);
+             for (int k = 0; k < 3; ++k) std::swap(q.c.start[k], q.c.end[k]);
+         }},
+        {"broken step",  // a step replaced by any polygon, one dropped, or one repeated
+         [](Query& q) {
+             if (q.c.count < 2) return;
+             const int at = 1 + q.Pick(q.c.count - 1);
+             switch (q.Pick(3)) {
+                 case 0:
+                     q.c.polys[at] =
+                         q.base | static_cast<dtPolyRef>(q.Pick(q.tile.header->polyCount));
+                     break;
+                 case 1:
+                     std::copy(q.c.polys + at + 1, q.c.polys + q.c.count--, q.c.polys + at);
+                     break;
+                 default:
+                     q.c.polys[at] = q.c.polys[at - 1];
+                     break;
+             }
+             if (q.Pick(4) == 0) q.max = 1 + q.Pick(4);
+         }},
+        {"no polygon",  // a ref of nothing in the middle or at either end
+         [](Query& q) {
+             const dtPolyRef bad[] = {0, q.base | static_cast<dtPolyRef>(q.tile.header->polyCount),
+                                      q.base - 1};
+             q.c.polys[q.Pick(q.c.count)] = bad[q.Pick(3)];
+         }},
+    };
+    for (const QueryFixture& f : kQueryFixtures) {
+        SCOPED_TRACE(f.name);
+        FixtureMesh mesh(f);
+        ASSERT_TRUE(mesh.ok());
+        const testsupport::DetourReference& detour = *mesh.detour;
+        StraightPath ours;
+        ASSERT_TRUE(ours.Init(detour.nav()));
+        PolygonSearch routes;
+        ASSERT_TRUE(routes.Init(detour.nav(), detour.filter(), 2048));
+        const dtMeshTile& tile = *detour.nav().getTile(0);
+        const dtPolyRef base = detour.nav().getPolyRefBase(&tile);
+        std::mt19937 random(23);
+        std::uniform_real_distribution<float> x(-f.halfX, f.halfX), z(-f.halfZ, f.halfZ),
+            y(-0.2f, 1.2f);
+        int truncated = 0, partial = 0, failed = 0, bent = 0;
+        for (int i = 0; i < 1500; ++i) {
+            const Vec3 a(x(random), y(random), z(random)), b(x(random), y(random), z(random));
+            // Detour's corridor and ours (by the doorway table where the goal
+            // is reachable), each ending as a path query ends it.
+            testsupport::DetourReference::Corridor found;
+            if (!mesh.detour->FindCorridor(a, b, found)) continue;
+            Corridor searched[2];
+            bool reached = false;
+            searched[0].count = static_cast<int>(found.polys.size());
+            std::copy(found.polys.begin(), found.polys.end(), searched[0].polys);
+            searched[1].count = routes.FindPath(found.start, found.end, found.from, found.to,
+                                                searched[1].polys, 512, reached);
+            if (searched[1].count == 0) continue;
+            for (Corridor& c : searched) {
+                std::copy(found.from, found.from + 3, c.start);
+                std::copy(found.to, found.to + 3, c.end);
+                if (c.polys[c.count - 1] != found.end)
+                    detour.query().closestPointOnPoly(c.polys[c.count - 1], c.end, c.end, nullptr);
+            }
+            for (const Corridor& s : searched) {
+                for (const Case& tc : cases) {
+                    SCOPED_TRACE(tc.name);
+                    Corridor c = s;
+                    int max = 256;
+                    Query q{c, max, random, a, b, tile, base};
+                    tc.change(q);
+                    float want[256 * 3], got[256 * 3];
+                    unsigned char wantFlags[256], gotFlags[256];
+                    dtPolyRef wantRefs[256], gotRefs[256];
+                    int wantCount = -1, gotCount = -1;
+                    const dtStatus wantStatus =
+                        detour.query().findStraightPath(c.start, c.end, c.polys, c.count, want,
+                                                        wantFlags, wantRefs, &wantCount, max);
+                    const dtStatus gotStatus = ours.Find(c.start, c.end, c.polys, c.count, got,
+                                                         gotFlags, gotRefs, &gotCount, max);
+                    ASSERT_EQ(gotStatus, wantStatus) << i;
+                    ASSERT_EQ(gotCount, wantCount) << i;
+                    for (int k = 0; k < wantCount; ++k) {
+                        ASSERT_EQ(std::memcmp(&got[3 * k], &want[3 * k], 3 * sizeof(float)), 0)
+                            << i << " corner " << k;
+                        ASSERT_EQ(gotFlags[k], wantFlags[k]) << i << " corner " << k;
+                        ASSERT_EQ(gotRefs[k], wantRefs[k]) << i << " corner " << k;
+                    }
+                    truncated += dtStatusDetail(wantStatus, DT_BUFFER_TOO_SMALL);
+                    partial += dtStatusDetail(wantStatus, DT_PARTIAL_RESULT);
+                    failed += dtStatusFailed(wantStatus);
+                    bent += wantCount > 2;
+                }
+            }
+        }
+        // The random cases reach every way out.
+        EXPECT_GT(truncated, 100);
+        EXPECT_GT(partial, 100);
+        EXPECT_GT(failed, 50);
+        EXPECT_GT(bent, 500);
     }
 }
 
