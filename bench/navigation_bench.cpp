@@ -264,8 +264,10 @@ BENCHMARK(BM_NavMeshPathQueryStoryHouse)->Unit(benchmark::kMillisecond);
 // The nearest polygon and point of a query's end alone, in the game's house
 // with the default extents: ours beside Detour's findNearestPoly, on the same
 // points (the story's starts and path markers, each also moved about by up to
-// a metre sideways and half a metre up or down, as a player stands).
-template <bool Ours>
+// a metre sideways and half a metre up or down, as a player stands). With
+// `Heights`, the detailed surface's height at each nearest point instead, as
+// a path's corners take it: ours beside Detour's getPolyHeight.
+template <bool Ours, bool Heights>
 void NearestStoryHouse(benchmark::State& state) {
     bench::GameAt game(game::scenes::Story, [] { GameManager::levelIndex = 0; }, 1);
     auto* gm = game.world ? game.world->FindObjectOfType<GameManager>() : nullptr;
@@ -282,32 +284,59 @@ void NearestStoryHouse(benchmark::State& state) {
         for (int i = 0; i < 7; ++i) points.push_back(p + Vec3(side(random), up(random), side(random)));
     }
     const float extents[3] = {1, 2, 1};
+    std::vector<std::pair<dtPolyRef, Vec3>> onMesh;
+    for (const Vec3& p : points) {
+        dtPolyRef ref = 0;
+        Vec3 nearest;
+        detour.query().findNearestPoly(&p.x, extents, &detour.filter(), &ref, &nearest.x);
+        if (ref) onMesh.emplace_back(ref, nearest);
+    }
     int found = 0;
     for (auto _ : state) {
-        for (const Vec3& p : points) {
-            dtPolyRef ref = 0;
-            float nearest[3];
-            if constexpr (Ours)
-                ours.Find(&p.x, extents, ref, nearest);
-            else
-                detour.query().findNearestPoly(&p.x, extents, &detour.filter(), &ref, nearest);
-            benchmark::DoNotOptimize(ref);
-            benchmark::DoNotOptimize(nearest);
-            found += ref != 0;
+        if constexpr (Heights) {
+            for (const auto& [ref, p] : onMesh) {
+                float h = 0;
+                if constexpr (Ours)
+                    found += ours.Height(ref, &p.x, h);
+                else
+                    found += dtStatusSucceed(detour.query().getPolyHeight(ref, &p.x, &h));
+                benchmark::DoNotOptimize(h);
+            }
+        } else {
+            for (const Vec3& p : points) {
+                dtPolyRef ref = 0;
+                float nearest[3];
+                if constexpr (Ours)
+                    ours.Find(&p.x, extents, ref, nearest);
+                else
+                    detour.query().findNearestPoly(&p.x, extents, &detour.filter(), &ref, nearest);
+                benchmark::DoNotOptimize(ref);
+                benchmark::DoNotOptimize(nearest);
+                found += ref != 0;
+            }
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(points.size()));
-    state.counters["points"] = static_cast<double>(points.size());
+    const std::size_t asked = Heights ? onMesh.size() : points.size();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(asked));
+    state.counters["asked"] = static_cast<double>(asked);
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 void BM_NavMeshNearestStoryHouse(benchmark::State& state) {
-    NearestStoryHouse<true>(state);
+    NearestStoryHouse<true, false>(state);
 }
 void BM_NavMeshNearestStoryHouse_Detour(benchmark::State& state) {
-    NearestStoryHouse<false>(state);
+    NearestStoryHouse<false, false>(state);
+}
+void BM_NavMeshHeightStoryHouse(benchmark::State& state) {
+    NearestStoryHouse<true, true>(state);
+}
+void BM_NavMeshHeightStoryHouse_Detour(benchmark::State& state) {
+    NearestStoryHouse<false, true>(state);
 }
 BENCHMARK(BM_NavMeshNearestStoryHouse);
 BENCHMARK(BM_NavMeshNearestStoryHouse_Detour);
+BENCHMARK(BM_NavMeshHeightStoryHouse);
+BENCHMARK(BM_NavMeshHeightStoryHouse_Detour);
 
 // The corners of a corridor alone: our string pulling (StraightPath) beside
 // Detour's findStraightPath on the same corridors, those the path queries

@@ -136,7 +136,7 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
     }
     const int leaves = static_cast<int>(leafPoly_.size());
 
-    // Cells of about a metre, at most kGridCellsPerSide a side.
+    // Cells of kCellSize or more, at most kGridCellsPerSide a side.
     const float q = h.bvQuantFactor;
     const int spanX = static_cast<int>(q * (h.bmax[0] - h.bmin[0]) + 1) | 1;
     const int spanZ = static_cast<int>(q * (h.bmax[2] - h.bmin[2]) + 1) | 1;
@@ -308,8 +308,8 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
         bmax[a] = static_cast<unsigned short>(quant_ * hi + 1) | 1;
     }
 
-    // The leaves of the cells the box covers, each with a bound its distance
-    // (as the comparison below measures it) cannot fall under.
+    // The leaves of the cells the box covers: one reach cell for a box up to
+    // the default size, else the cells' own.
     std::uint64_t cells[kMaxPolygons / 64];
     const std::uint64_t* mask = cells;
     const int x0 = std::min(bmin[0] >> shift_, gridX_ - 1), x1 = std::min(bmax[0] >> shift_, gridX_ - 1);
@@ -324,8 +324,7 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
                 for (int w = 0; w < words_; ++w) cells[w] |= bits[w];
             }
     }
-    // The leaves whose boxes meet the query's, in tree order; without
-    // branches, as which do is anyone's guess.
+    // Of those, the leaves whose quantised boxes meet the query's, in tree order.
     Candidate* candidates = candidates_.data();
     int hits = 0;
     for (int w = 0; w < words_; ++w)
