@@ -244,6 +244,16 @@ struct Navigation::Mesh {
         return nearest.ready() ? nearest.Height(ref, &p.x, h)
                                : dtStatusSucceed(query->getPolyHeight(ref, &p.x, &h));
     }
+
+    // The point of the polygon nearest p; false for a polygon of no mesh.
+    bool Closest(dtPolyRef ref, const Vec3& p, Vec3& closest) const {
+        float c[3];
+        if (nearest.ready() ? !nearest.ClosestPoint(ref, &p.x, c, nullptr)
+                            : dtStatusFailed(query->closestPointOnPoly(ref, &p.x, c, nullptr)))
+            return false;
+        closest = Vec3(c[0], c[1], c[2]);
+        return true;
+    }
 };
 
 Navigation::Navigation() = default;
@@ -561,11 +571,7 @@ bool Navigation::SearchPath(const Vec3& from, const Vec3& to, NavMeshPath& path)
     bool complete = polys[npolys - 1] == endRef;
     if (!complete) {
         // Cut off: walk to the point of the last reachable polygon nearest the goal.
-        float closest[3];
-        if (dtStatusFailed(
-                mesh_->query->closestPointOnPoly(polys[npolys - 1], &end.x, closest, nullptr)))
-            return false;
-        end = Vec3(closest[0], closest[1], closest[2]);
+        if (!mesh_->Closest(polys[npolys - 1], end, end)) return false;
     }
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];

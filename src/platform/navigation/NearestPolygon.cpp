@@ -118,9 +118,7 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
     // up to rounding; this margin is far beyond that rounding.
     const float margin = 1e-3f + 1e-5f * largest;
     const dtPolyRef base = nav.getPolyRefBase(tile);
-    leafBox_.clear();
-    leafPoly_.clear();
-    leafBounds_.clear();
+    leaves_.clear();
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const dtBVNode& node = tile->bvTree[i];
         if (node.i < 0) continue;
@@ -128,13 +126,17 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
         const dtPoly& poly = tile->polys[node.i];
         if ((poly.flags & filter.getIncludeFlags()) == 0 || (poly.flags & filter.getExcludeFlags()) != 0)
             continue;  // the filter's test, which Detour keeps out of its headers
-        leafBox_.insert(leafBox_.end(), node.bmin, node.bmin + 3);
-        leafBox_.insert(leafBox_.end(), node.bmax, node.bmax + 3);
-        leafPoly_.push_back(node.i);
-        for (int a = 0; a < 3; ++a) leafBounds_.push_back(lo[3 * node.i + a] - margin);
-        for (int a = 0; a < 3; ++a) leafBounds_.push_back(hi[3 * node.i + a] + margin);
+        Leaf leaf;
+        for (int a = 0; a < 3; ++a) {
+            leaf.box[a] = node.bmin[a];
+            leaf.box[3 + a] = node.bmax[a];
+            leaf.lo[a] = lo[3 * node.i + a] - margin;
+            leaf.hi[a] = hi[3 * node.i + a] + margin;
+        }
+        leaf.poly = node.i;
+        leaves_.push_back(leaf);
     }
-    const int leaves = static_cast<int>(leafPoly_.size());
+    const int leaves = static_cast<int>(leaves_.size());
 
     // Cells of kCellSize or more, at most kGridCellsPerSide a side.
     const float q = h.bvQuantFactor;
@@ -149,7 +151,7 @@ bool NearestPolygon::Init(const dtNavMesh& nav, const dtQueryFilter& filter) {
     words_ = std::max(1, (leaves + 63) / 64);
     grid_.assign(static_cast<std::size_t>(gridX_) * gridZ_ * words_, 0);
     for (int l = 0; l < leaves; ++l) {
-        const unsigned short* b = &leafBox_[6 * l];
+        const unsigned short* b = leaves_[l].box;
         const int x0 = std::min(b[0] >> shift_, gridX_ - 1), x1 = std::min(b[3] >> shift_, gridX_ - 1);
         const int z0 = std::min(b[2] >> shift_, gridZ_ - 1), z1 = std::min(b[5] >> shift_, gridZ_ - 1);
         for (int z = z0; z <= z1; ++z)
@@ -330,7 +332,7 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
     for (int w = 0; w < words_; ++w)
         for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
             const int l = w * 64 + __builtin_ctzll(bits);
-            const unsigned short* b = &leafBox_[6 * l];
+            const unsigned short* b = leaves_[l].box;
             if (bmin[0] > b[3] || bmax[0] < b[0] || bmin[1] > b[4] || bmax[1] < b[1] ||
                 bmin[2] > b[5] || bmax[2] < b[2])
                 continue;
@@ -343,8 +345,8 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
     // at or under the ones measured from the polygon's real point.
     for (int k = 0; k < hits; ++k) {
         const int l = candidates[k].leaf;
-        const float* lo = &leafBounds_[6 * l];
-        const float* hi = lo + 3;
+        const float* lo = leaves_[l].lo;
+        const float* hi = leaves_[l].hi;
         const float ex = Outside(center[0], lo[0], hi[0]);
         const float ey = Outside(center[1], lo[1], hi[1]);
         const float ez = Outside(center[2], lo[2], hi[2]);
@@ -369,7 +371,7 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
         const Candidate& c = candidates[i];
         if (c.bound > best || (c.bound == best && c.leaf > bestLeaf)) break;
         float closest[3];
-        const bool over = Closest(leafPoly_[c.leaf], center, closest, c.beside);
+        const bool over = Closest(leaves_[c.leaf].poly, center, closest, c.beside);
         const float diff[3] = {center[0] - closest[0], center[1] - closest[1], center[2] - closest[2]};
         float d;
         if (over) {
@@ -385,7 +387,7 @@ bool NearestPolygon::Find(const float* center, const float* extents, dtPolyRef& 
         }
     }
     if (bestLeaf >= 0) {
-        ref = base_ | static_cast<dtPolyRef>(leafPoly_[bestLeaf]);
+        ref = base_ | static_cast<dtPolyRef>(leaves_[bestLeaf].poly);
         std::copy(bestPoint, bestPoint + 3, nearest);
     }
     return true;

@@ -83,12 +83,15 @@ private:
     float quant_ = 0;
     float climb_ = 0;
 
-    // The tree's leaves that pass the filter, in the tree's order: quantised
-    // boxes, polygon, and the polygon's detail box grown by a margin that
-    // holds every point the tests compute on it.
-    std::vector<unsigned short> leafBox_;  // 6 per leaf: min x y z, max x y z
-    std::vector<int> leafPoly_;
-    std::vector<float> leafBounds_;  // 6 per leaf: min x y z, max x y z
+    // The tree's leaves that pass the filter, in the tree's order.
+    struct Leaf {
+        unsigned short box[6];  // quantised: min x y z, max x y z
+        int poly;
+        // The polygon's detail box grown by a margin that holds every point
+        // the tests compute on it.
+        float lo[3], hi[3];
+    };
+    std::vector<Leaf> leaves_;
 
     // Which leaves' quantised boxes reach each grid cell (x, z), as bit sets.
     int shift_ = 1;  // a cell is 1 << shift_ quantised units wide
