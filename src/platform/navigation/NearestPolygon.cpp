@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/navigation/GroundPolygon.h"
+
 namespace platform::navigation {
 namespace {
 
@@ -211,16 +213,7 @@ int NearestPolygon::Index(dtPolyRef ref) const {
 
 // Detour's even-odd test on the polygon's corners, term for term.
 bool NearestPolygon::Over(const Polygon& poly, const float* pos) const {
-    const float* c = &corners_[2 * poly.corner];
-    bool inside = false;
-    for (int i = 0, j = poly.corners - 1; i < poly.corners; j = i++) {
-        const float* vi = &c[2 * i];
-        const float* vj = &c[2 * j];
-        if (((vi[1] > pos[2]) != (vj[1] > pos[2])) &&
-            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[1]) / (vj[1] - vi[1]) + vi[0]))
-            inside = !inside;
-    }
-    return inside;
+    return InsideOnGround<2>(&corners_[2 * poly.corner], poly.corners, pos);
 }
 
 // The height of the first detail triangle under pos, else that of the

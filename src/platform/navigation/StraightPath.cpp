@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/navigation/GroundPolygon.h"
+
 namespace platform::navigation {
 namespace {
 
@@ -140,15 +142,7 @@ void StraightPath::ClosestOnBoundary(int poly, const float* pos, float* closest)
     const int nv = firstVert_[poly + 1] - firstVert_[poly];
     // Inside by crossings: the point is kept, its height too. Only outside do
     // the distances to the edges count, so they are not worked out before.
-    bool inside = false;
-    for (int i = 0, j = nv - 1; i < nv; j = i++) {
-        const float* vi = &verts[i * 3];
-        const float* vj = &verts[j * 3];
-        if (((vi[2] > pos[2]) != (vj[2] > pos[2])) &&
-            (pos[0] < (vj[0] - vi[0]) * (pos[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
-            inside = !inside;
-    }
-    if (inside) {
+    if (InsideOnGround<3>(verts, nv, pos)) {
         Copy(closest, pos);
         return;
     }
