@@ -42,20 +42,17 @@ public:
               platform::navigation::NavMeshPath& out, bool detailHeights = true) {
         using platform::navigation::NavMeshPathStatus;
         out.ClearCorners();
-        const float ext[3] = {1, 2, 1};
-        dtPolyRef s = 0, e = 0, polys[512], refs[256];
-        float sp[3], ep[3], corners[256 * 3];
+        Corridor& c = scratch_;
+        if (!FindCorridor(from, to, c)) return false;
+        dtPolyRef refs[256];
+        float corners[256 * 3];
         unsigned char flags[256];
-        int n = 0, nc = 0;
-        query_->findNearestPoly(&from.x, ext, &filter_, &s, sp);
-        query_->findNearestPoly(&to.x, ext, &filter_, &e, ep);
-        if (!s || !e || dtStatusFailed(query_->findPath(s, e, sp, ep, &filter_, polys, &n, 512)) ||
-            !n)
-            return false;
-        const bool complete = polys[n - 1] == e;
-        if (!complete) query_->closestPointOnPoly(polys[n - 1], ep, ep, nullptr);
-        if (dtStatusFailed(
-                query_->findStraightPath(sp, ep, polys, n, corners, flags, refs, &nc, 256)))
+        int nc = 0;
+        const bool complete = c.reached();
+        if (!complete) query_->closestPointOnPoly(c.polys.back(), c.to, c.to, nullptr);
+        if (dtStatusFailed(query_->findStraightPath(c.from, c.to, c.polys.data(),
+                                                    static_cast<int>(c.polys.size()), corners,
+                                                    flags, refs, &nc, 256)))
             return false;
         for (int i = 0; i < nc; ++i) {
             platform::Vec3 c(corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]);
@@ -79,7 +76,8 @@ public:
     };
     bool FindCorridor(const platform::Vec3& from, const platform::Vec3& to, Corridor& out) {
         const float ext[3] = {1, 2, 1};
-        out = Corridor{};
+        out.start = out.end = 0;  // the polygons' room is kept for the next corridor
+        out.polys.clear();
         query_->findNearestPoly(&from.x, ext, &filter_, &out.start, out.from);
         query_->findNearestPoly(&to.x, ext, &filter_, &out.end, out.to);
         dtPolyRef polys[512];
@@ -119,6 +117,7 @@ private:
     dtNavMeshQuery* query_ = dtAllocNavMeshQuery();
     dtQueryFilter filter_;
     bool ok_ = false;
+    Corridor scratch_;  // Path's, so that timing it times no allocation
 };
 
 }  // namespace testsupport
